@@ -1,0 +1,181 @@
+/* Decoding H.264, MPEG-4 Part 2 and Motion-JPEG streams. */
+#ifndef ORMIX_DECODE_H
+#define ORMIX_DECODE_H
+
+#include "ormix/ormix.h"
+#include "ormix/picture.h"
+
+/* Decoder types. */
+enum { H264_DEC = 3, MPEG4_DEC = 5, JPEG_DEC = 7 };
+
+/* What a decoder is opened with. Getstatus writes the first four fields. */
+typedef struct VidDecOpenParam {
+  uint32_t decoderType; /* H264_DEC, MPEG4_DEC or JPEG_DEC */
+  uint32_t reserved;    /* H.264 keeps it and returns it from getstatus */
+  uint32_t width;       /* the largest picture, pixels; MPEG-4: a multiple of 16; JPEG: even */
+  uint32_t height;      /* lines; MPEG-4: a multiple of 8; JPEG: even */
+  uint8_t unused[8];
+  void* extension; /* NULL, one extension record or a VidExtList */
+} VidDecOpenParam;
+ORMIX_ASSERT_SIZE(VidDecOpenParam, 32);
+
+/* The coded data of one picture or one field.
+ *
+ * H.264 takes an Annex B byte stream, or else a table of 128 uint32_t NAL unit sizes, ended by a size of 0,
+ * and the NAL units back to back from byte 512. It takes at most 1 MiB a call, or 4 MiB when opened for more
+ * than 2,088,960 pixels. */
+typedef struct VidDecInput {
+  uint8_t* data;      /* may be NULL with endFlag; JPEG may overwrite it as it removes byte stuffing */
+  uint32_t length;    /* bytes, at least 1 */
+  uint32_t noPost;    /* nonzero: decode only, and leave the caller's picture buffer alone */
+  int64_t timeStamp;  /* the caller's; comes back with the picture */
+  uint8_t endFlag;    /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
+  uint8_t mbInfoFlag; /* H.264; nonzero: fill VidDecOutput.mbInfo */
+  uint8_t unused[2];
+  uint32_t decoderFlags; /* H.264: VID_H264_*; JPEG: not read */
+  const void* extension; /* not read by the decoders */
+} VidDecInput;
+ORMIX_ASSERT_SIZE(VidDecInput, 40);
+ORMIX_ASSERT_OFFSET(VidDecInput, decoderFlags, 28);
+
+/* H.264 decoder flags. A word of 0x1000 or more counts as 0. */
+enum {
+  VID_H264_NO_OUTPUT = 0x10,   /* do not copy this input's pictures out, and do not deblock their chroma */
+  VID_H264_DEINTERLACE = 0x20, /* deinterlace pictures of the standard sizes, from now on with mode 3 */
+  VID_H264_FORGET_SETS = 0x100 /* forget all parameter sets before decoding */
+};
+
+/* The result of one call. The caller sets the three pointers. */
+typedef struct VidDecOutput {
+  uint8_t* picture;          /* receives the picture */
+  uint32_t width;            /* of the decoded picture, after cropping; pixels */
+  uint32_t height;           /* lines; both fields of a pair together */
+  uint32_t pictureType;      /* VID_PICTURE_*; JPEG leaves it */
+  uint32_t writtenImageType; /* the image type of the picture written by this call; 0: none */
+  uint8_t noPicture;         /* H.264; 1: this call gave no picture */
+  uint8_t unused1[7];
+  int64_t timeStamp; /* of the picture written */
+  uint8_t endFlag;   /* 1: the stream has ended and no picture is left */
+  uint8_t unused2[7];
+  uint8_t* mbInfo; /* NULL, or 6 bytes a macroblock for VidDecInput.mbInfoFlag */
+  uint8_t unused3[8];
+  void* extension; /* NULL, a VidExtRefreshPercent or a VidExtDigestResult */
+} VidDecOutput;
+ORMIX_ASSERT_SIZE(VidDecOutput, 72);
+ORMIX_ASSERT_OFFSET(VidDecOutput, timeStamp, 32);
+ORMIX_ASSERT_OFFSET(VidDecOutput, mbInfo, 48);
+
+enum { VID_PICTURE_I = 1, VID_PICTURE_P = 2, VID_PICTURE_NOT_CODED = 3, VID_PICTURE_B = 5 };
+
+/* Not an error: the call gave no complete picture, because the stream has ended, the input was a first
+ * field, or H.264 still holds the picture back. */
+#define VID_NO_PICTURE 1u
+
+/* Extension records. Each begins with its type; a reader ignores the types it does not know. */
+enum {
+  VID_EXT_REFRESH_MAP = 100,
+  VID_EXT_FIELD_MODE = 101,
+  VID_EXT_DEINTERLACE = 102,
+  VID_EXT_CODING_MODE = 103,
+  VID_EXT_DIGEST_CHECK = 104,
+  VID_EXT_THREADS = 105,
+  VID_EXT_MULTI_DEC_FLAG = 301,
+  VID_EXT_REFRESH_PERCENT = 402,
+  VID_EXT_DIGEST_RESULT = 403,
+  VID_EXT_CROP_BORDER = 501
+};
+
+/* The head of every extension record. */
+typedef struct VidExtRecord {
+  uint32_t type; /* VID_EXT_* */
+} VidExtRecord;
+
+/* Several extension records. Of two records of one type, the later holds. */
+#define VID_EXT_LIST_MARKER 0xFEDCBA98u
+typedef struct VidExtList {
+  uint32_t marker;    /* VID_EXT_LIST_MARKER */
+  int32_t count;      /* 0 or less: none */
+  void* const* items; /* count pointers to extension records; null ones are skipped */
+} VidExtList;
+ORMIX_ASSERT_SIZE(VidExtList, 16);
+
+/* H.264, at open. */
+typedef struct VidExtRefreshMap {
+  uint32_t type;   /* VID_EXT_REFRESH_MAP */
+  uint32_t enable; /* 1: track which samples intra coding has refreshed; see VidExtRefreshPercent */
+} VidExtRefreshMap;
+ORMIX_ASSERT_SIZE(VidExtRefreshMap, 8);
+
+/* H.264 and MPEG-4, at open and setparam. */
+typedef struct VidExtFieldMode {
+  uint32_t type;         /* VID_EXT_FIELD_MODE */
+  uint32_t srcImageType; /* IMG_IMAGE_*: how the scaler reads the decoded pictures */
+} VidExtFieldMode;
+ORMIX_ASSERT_SIZE(VidExtFieldMode, 8);
+
+/* H.264, at open and setparam. MPEG-4 checks the mode and never deinterlaces. */
+typedef struct VidExtDeinterlace {
+  uint32_t type;          /* VID_EXT_DEINTERLACE */
+  uint32_t standardSizes; /* 1: deinterlace all pictures of 720, 704 or 352 by 576 or 480, and 1920 x 1088 */
+  uint32_t mode; /* 0 median, 1 line doubling, 2 motion-adaptive, 3 the same with the previous field */
+} VidExtDeinterlace;
+ORMIX_ASSERT_SIZE(VidExtDeinterlace, 12);
+
+/* H.264, at open and setparam. */
+typedef struct VidExtCodingMode {
+  uint32_t type;  /* VID_EXT_CODING_MODE */
+  uint32_t width; /* the cropped size of the pictures that mode applies to */
+  uint32_t height;
+  uint32_t mode; /* 2: each picture holds its fields one above the other, to be interleaved on output */
+} VidExtCodingMode;
+ORMIX_ASSERT_SIZE(VidExtCodingMode, 16);
+
+/* H.264, at open and setparam. */
+typedef struct VidExtDigestCheck {
+  uint32_t type;   /* VID_EXT_DIGEST_CHECK */
+  uint32_t enable; /* nonzero: check the stream's MD5 digests; every output then needs a VidExtDigestResult */
+} VidExtDigestCheck;
+ORMIX_ASSERT_SIZE(VidExtDigestCheck, 8);
+
+/* H.264, at open. Pictures of at least 901,120 pixels are decoded by worker threads, two by default. */
+typedef struct VidExtThreads {
+  uint32_t type;   /* VID_EXT_THREADS */
+  uint32_t enable; /* 1: count holds */
+  uint32_t count;  /* 2 to 7; less counts as 2; more is overwritten with 7 */
+} VidExtThreads;
+ORMIX_ASSERT_SIZE(VidExtThreads, 12);
+
+/* What IMG_MULTI_DEC attaches to an input for command 2. */
+typedef struct VidExtMultiDecFlag {
+  uint32_t type; /* VID_EXT_MULTI_DEC_FLAG */
+  uint32_t flag; /* 1 */
+} VidExtMultiDecFlag;
+ORMIX_ASSERT_SIZE(VidExtMultiDecFlag, 8);
+
+/* H.264, as VidDecOutput.extension. */
+typedef struct VidExtRefreshPercent {
+  uint32_t type;    /* VID_EXT_REFRESH_PERCENT */
+  uint32_t cleared; /* receives 0 */
+  uint32_t unused[10];
+  uint32_t percent; /* receives the refreshed share of the picture, 0 to 100; 100 without VidExtRefreshMap */
+} VidExtRefreshPercent;
+ORMIX_ASSERT_SIZE(VidExtRefreshPercent, 52);
+
+/* H.264, as VidDecOutput.extension. */
+typedef struct VidExtDigestResult {
+  uint32_t type;   /* VID_EXT_DIGEST_RESULT */
+  uint32_t result; /* receives 0 when the call found a digest mismatch, else 1 */
+} VidExtDigestResult;
+ORMIX_ASSERT_SIZE(VidExtDigestResult, 8);
+
+/* Cuts and fills for a channel's scaler, as in ImgResizerParam. It has a pointer of its own in the channel's
+ * record and is not looked for in an extension list. */
+typedef struct VidExtCropBorder {
+  uint32_t type;                                     /* VID_EXT_CROP_BORDER */
+  uint32_t cutTop, cutBottom, cutLeft, cutRight;     /* of the decoded picture; lines or pixels, even */
+  uint32_t fillTop, fillBottom, fillLeft, fillRight; /* of the output picture; lines or pixels, even */
+  uint32_t fillY, fillU, fillV;                      /* 0 to 255 */
+} VidExtCropBorder;
+ORMIX_ASSERT_SIZE(VidExtCropBorder, 48);
+
+#endif
