@@ -4,6 +4,7 @@
 
 #include "ormix/ormix.h"
 #include "ormix/picture.h"
+#include "ormix/status_h264.h"
 
 /* Decoder types. */
 enum { H264_DEC = 3, MPEG4_DEC = 5, JPEG_DEC = 7 };
@@ -121,12 +122,16 @@ typedef struct VidExtDeinterlace {
 } VidExtDeinterlace;
 ORMIX_ASSERT_SIZE(VidExtDeinterlace, 12);
 
+/* H.264 coding modes, set by a private SEI message or by VidExtCodingMode. Only FIELD changes the output:
+ * each picture holds its fields one above the other, and they are interleaved. */
+enum { VID_CODING_MODE_FRAME = 1, VID_CODING_MODE_FIELD = 2, VID_CODING_MODE_FRM_I = 3 };
+
 /* H.264, at open and setparam. */
 typedef struct VidExtCodingMode {
   uint32_t type;  /* VID_EXT_CODING_MODE */
   uint32_t width; /* the cropped size of the pictures that mode applies to */
   uint32_t height;
-  uint32_t mode; /* 2: each picture holds its fields one above the other, to be interleaved on output */
+  uint32_t mode; /* VID_CODING_MODE_* */
 } VidExtCodingMode;
 ORMIX_ASSERT_SIZE(VidExtCodingMode, 16);
 
