@@ -86,8 +86,7 @@ constexpr const VidDecRecord* kVidDecSlots[] = {
     &kVidDecBegin,
     nullptr,  // kH264DecRecord
     nullptr,  // kMpeg4DecRecord
-    nullptr,  // kJpegDecRecord
-    &kVidDecEnd,
+    &kJpegDecRecord, &kVidDecEnd,
 };
 
 constexpr const VidDecRecord* kVidEncSlots[] = {&kVidEncBegin, &kVidEncEnd};

@@ -5,6 +5,7 @@
 #include "ormix/ormix.h"
 #include "ormix/picture.h"
 #include "ormix/status_h264.h"
+#include "ormix/status_jpeg.h"
 
 /* Decoder types. */
 enum { H264_DEC = 3, MPEG4_DEC = 5, JPEG_DEC = 7 };
@@ -26,12 +27,12 @@ ORMIX_ASSERT_SIZE(VidDecOpenParam, 32);
  * and the NAL units back to back from byte 512. It takes at most 1 MiB a call, or 4 MiB when opened for more
  * than 2,088,960 pixels. */
 typedef struct VidDecInput {
-  uint8_t* data;      /* may be NULL with endFlag; JPEG may overwrite it as it removes byte stuffing */
-  uint32_t length;    /* bytes, at least 1 */
-  uint32_t noPost;    /* nonzero: decode only, and leave the caller's picture buffer alone */
-  int64_t timeStamp;  /* the caller's; comes back with the picture */
-  uint8_t endFlag;    /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
-  uint8_t mbInfoFlag; /* H.264; nonzero: fill VidDecOutput.mbInfo */
+  const uint8_t* data; /* may be NULL with endFlag */
+  uint32_t length;     /* bytes, at least 1 */
+  uint32_t noPost;     /* nonzero: decode only, and leave the caller's picture buffer alone */
+  int64_t timeStamp;   /* the caller's; comes back with the picture */
+  uint8_t endFlag;     /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
+  uint8_t mbInfoFlag;  /* H.264; nonzero: fill VidDecOutput.mbInfo */
   uint8_t unused[2];
   uint32_t decoderFlags; /* H.264: VID_H264_*; JPEG: not read */
   const void* extension; /* not read by the decoders */
