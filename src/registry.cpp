@@ -54,9 +54,9 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     nullptr,  // kImgAptZoomRecord
     nullptr,  // kImgBannerRecord
     nullptr,  // kImgBannerLogoRecord
-    nullptr,  // kImgBmpToYuvAlphaRecord
-    nullptr,  // kImgFilterOsdRecord
-    nullptr,  // kImgGenerateImageRecord
+    &kImgBmpToYuvAlphaRecord,
+    &kImgFilterOsdRecord,
+    &kImgGenerateImageRecord,
     nullptr,  // kImgLogoRecord
     nullptr,  // kImgMergeRecord
     nullptr,  // kImgMergeZoomRecord
@@ -76,8 +76,8 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     nullptr,  // kImgHq3dIirFilterRecord
     nullptr,  // kImgLogoWatermarkingRecord
     nullptr,  // kImgWatermarkingRecord
-    nullptr,  // kImgBmpToYuvAlphaWmRecord
-    nullptr,  // kImgRenovationRecord
+    &kImgBmpToYuvAlphaWmRecord,
+    &kImgRenovationRecord,
     nullptr,  // kImgDeinterlaceRecord
     &kImgEnd,
 };
