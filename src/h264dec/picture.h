@@ -42,8 +42,8 @@ struct H264DecMbInfo {
 };
 static_assert(sizeof(H264DecMbInfo) == 6);
 
-// The samples of a frame or of one of its fields. Around the frame lie 32 luma columns and 64 luma
-// rows of border on each side, and half as many in chroma.
+// The samples of a frame or of one of its fields. Each row has a border of 32 luma or 16 chroma
+// samples on either side. Nothing above the first row or below the last is touched.
 struct PictureView {
   uint8_t* y;  // first sample of the frame or field; null in an empty list entry
   uint8_t* cb;

@@ -13,6 +13,8 @@ inline constexpr int kMaxQp = 51;
 
 enum SliceType : uint8_t { kSliceP = 0, kSliceB = 1, kSliceI = 2 };
 
+constexpr int ListCount(SliceType type) { return type == kSliceB ? 2 : type == kSliceP ? 1 : 0; }
+
 // LevelScale of 8.5.9 (scaling matrix times normAdjust), each table in the column-major order of
 // the coefficients: (x, y) at 4x + y or 8x + y.
 struct LevelScales {
