@@ -83,8 +83,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
 };
 
 constexpr const VidDecRecord* kVidDecSlots[] = {
-    &kVidDecBegin,
-    nullptr,  // kH264DecRecord
+    &kVidDecBegin,   &kH264DecRecord,
     nullptr,  // kMpeg4DecRecord
     &kJpegDecRecord, &kVidDecEnd,
 };

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace ormix::h264 {
 
 // Bit 0 stands for the top field's lines and bit 1 for the bottom field's.
@@ -18,15 +20,26 @@ class RowProgress {
  public:
   static constexpr int32_t kComplete = INT32_MAX;
 
+  void Create();
+  void Destroy();
+
   // Only while no other context can see the picture.
   void Reset();
+  // From now on Publish() stops at `lines`, unless it is given kComplete.
+  void Limit(Structure structure, int32_t lines);
   // Raises the parities of `structure` to `lines`; never lowers them.
   void Publish(Structure structure, int32_t lines);
   // Returns once every parity of `structure` has `lines`, with the count that all of them have.
   int32_t Await(Structure structure, int32_t lines) const;
 
  private:
+  int32_t Lines(Structure structure) const;
+
   std::atomic<int32_t> lines_[2];
+  int32_t limits_[2];                    // each belongs to the context that decodes the parity
+  mutable std::atomic<int32_t> wakeAt_;  // the least count that a sleeper wishes for
+  mutable Mutex mutex_;
+  mutable Condition advanced_;
 };
 
 // What spatial direct prediction needs of a colocated macroblock: bit 4y + x is set when the 4x4

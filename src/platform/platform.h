@@ -38,6 +38,7 @@ class Mutex {
   void Unlock();
 
  private:
+  friend class Condition;
   NativeStorage native_{};
 };
 
@@ -50,6 +51,18 @@ class ScopedLock {
 
  private:
   Mutex& mutex_;
+};
+
+class Condition {
+ public:
+  void Create();
+  void Destroy();
+  // Lets go of the locked mutex while it sleeps. It may return without having been woken.
+  void Wait(Mutex& mutex);
+  void WakeAll();
+
+ private:
+  NativeStorage native_{};
 };
 
 class Thread {

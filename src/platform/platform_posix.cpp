@@ -31,6 +31,16 @@ void Mutex::Lock() { pthread_mutex_lock(native_.As<pthread_mutex_t>()); }
 
 void Mutex::Unlock() { pthread_mutex_unlock(native_.As<pthread_mutex_t>()); }
 
+void Condition::Create() { pthread_cond_init(native_.As<pthread_cond_t>(), nullptr); }
+
+void Condition::Destroy() { pthread_cond_destroy(native_.As<pthread_cond_t>()); }
+
+void Condition::Wait(Mutex& mutex) {
+  pthread_cond_wait(native_.As<pthread_cond_t>(), mutex.native_.As<pthread_mutex_t>());
+}
+
+void Condition::WakeAll() { pthread_cond_broadcast(native_.As<pthread_cond_t>()); }
+
 bool Thread::Start(Routine routine, void* argument) {
   routine_ = routine;
   argument_ = argument;

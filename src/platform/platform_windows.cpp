@@ -24,6 +24,16 @@ void Mutex::Lock() { EnterCriticalSection(native_.As<CRITICAL_SECTION>()); }
 
 void Mutex::Unlock() { LeaveCriticalSection(native_.As<CRITICAL_SECTION>()); }
 
+void Condition::Create() { InitializeConditionVariable(native_.As<CONDITION_VARIABLE>()); }
+
+void Condition::Destroy() {}
+
+void Condition::Wait(Mutex& mutex) {
+  SleepConditionVariableCS(native_.As<CONDITION_VARIABLE>(), mutex.native_.As<CRITICAL_SECTION>(), INFINITE);
+}
+
+void Condition::WakeAll() { WakeAllConditionVariable(native_.As<CONDITION_VARIABLE>()); }
+
 bool Thread::Start(Routine routine, void* argument) {
   routine_ = routine;
   argument_ = argument;
