@@ -33,7 +33,7 @@ struct BlockSamples {
 enum Blend : uint8_t { kPut, kAverage };
 
 // Slots that come by block width have 16, 8, 4 and, in weighting, 2 samples in this order.
-consteval int WidthSlot(int width) { return width == 16 ? 0 : width == 8 ? 1 : width == 4 ? 2 : 3; }
+constexpr int WidthSlot(int width) { return width == 16 ? 0 : width == 8 ? 1 : width == 4 ? 2 : 3; }
 
 // The weighted prediction of 8.4.2.3.2 for one plane:
 // Clip1(((first * w0 + second * w1 + half) >> shift) + offset).
