@@ -165,7 +165,9 @@ void H264DecContext::Hold(H264DecPicture* picture) {
 void H264DecContext::DescribePicture(const PictureOrder& order) {
   H264DecPicture& picture = *state_.picture;
   const PictureHeader& header = slice_.picture;
-  const bool randomAccess = header.frameNum == sequence_->randomAccessFrameNum;
+  // Whatever follows an IDR picture has all its references, even if it is to be shown before that picture.
+  const bool randomAccess =
+      sequence_->idrWait.Period() > 0 || header.frameNum == sequence_->randomAccessFrameNum;
   if (state_.secondField) {
     picture.fieldOrderCount[header.structure == kBottomField ? 1 : 0] = order.fieldOrderCount[0];
     picture.outputKey = std::min(picture.outputKey, order.outputKey);

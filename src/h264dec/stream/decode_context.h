@@ -20,6 +20,7 @@ namespace ormix::h264 {
 // a worker may report it when the next period has already begun.
 class IdrWait {
  public:
+  // 0 before the first IDR picture.
   int64_t Period() const { return period_; }
   void StartPeriod() { ++period_; }
   Status SavedError(int64_t period) const { return period == failedPeriod_ ? savedError_ : kOk; }
