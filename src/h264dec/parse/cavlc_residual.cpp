@@ -17,9 +17,8 @@ constexpr Status FailureOf(BlockCategory category) {
   }
 }
 
-constexpr int MaxLevelPrefix(BlockCategory category) {
-  return category == kChromaDc || category == kChromaAc ? 15 : 19;
-}
+// Enough for every level of 16 bits.
+constexpr int kMaxLevelPrefix = 19;
 
 template <class Table>
 [[gnu::always_inline]] inline int ReadCode(H264DecBitReader& reader, const Table& table) {
@@ -44,11 +43,11 @@ int PredictTotalCoeff(const uint8_t* cell) {
   return code % 4 <= code / 4 + 1 ? code + 4 : VlcEntry::kNoCode;
 }
 
-// levelCode for a level_prefix of 14 or more; negative above `maxPrefix`.
+// levelCode for a level_prefix of 14 or more; negative above kMaxLevelPrefix.
 [[gnu::always_inline]] inline int32_t ReadLongLevelCode(H264DecBitReader& reader, int prefix,
-                                                        int suffixLength, int maxPrefix) {
-  if (prefix > maxPrefix) {
-    reader.Skip(static_cast<size_t>(maxPrefix) + 1);
+                                                        int suffixLength) {
+  if (prefix > kMaxLevelPrefix) {
+    reader.Skip(kMaxLevelPrefix + 1);
     return -1;
   }
   reader.Skip(static_cast<size_t>(prefix) + 1);
@@ -60,7 +59,7 @@ int PredictTotalCoeff(const uint8_t* cell) {
 
 // The levels of a block from the highest frequency down (9.2.2).
 [[gnu::always_inline]] inline bool ReadLevels(H264DecBitReader& reader, int totalCoeff, int trailingOnes,
-                                              int maxPrefix, int32_t (&levels)[16]) {
+                                              int32_t (&levels)[16]) {
   const uint64_t signs = reader.Window();
   for (int i = 0; i < 3; ++i) levels[i] = static_cast<int32_t>(static_cast<int64_t>(signs << i) >> 63) | 1;
   reader.Skip(static_cast<size_t>(trailingOnes));
@@ -77,7 +76,7 @@ int PredictTotalCoeff(const uint8_t* cell) {
       // The one that ends the prefix is read along with the suffix.
       levelCode = ((prefix - 1) << suffixLength) + static_cast<int32_t>(window >> (64 - length));
     } else {
-      levelCode = ReadLongLevelCode(reader, prefix, suffixLength, maxPrefix);
+      levelCode = ReadLongLevelCode(reader, prefix, suffixLength);
       if (levelCode < 0) return false;
     }
     levelCode += bias;
@@ -111,8 +110,7 @@ template <BlockCategory kCategory>
                                                     const BlockScaling& scaling) {
   const int totalCoeff = token >> 2;
   int32_t levels[16];
-  if (totalCoeff > MaxNumCoeff(kCategory) ||
-      !ReadLevels(reader, totalCoeff, token & 3, MaxLevelPrefix(kCategory), levels)) {
+  if (totalCoeff > MaxNumCoeff(kCategory) || !ReadLevels(reader, totalCoeff, token & 3, levels)) {
     return false;
   }
   int zerosLeft = ReadTotalZeros<kCategory>(reader, totalCoeff);
