@@ -15,7 +15,8 @@ using namespace ormix::test;
 
 namespace {
 
-constexpr uint8_t kCommandMark[] = {0, 0, 1, 31};
+constexpr int kMarkBytes = 4;
+constexpr uint8_t kCommandMark[kMarkBytes] = {0, 0, 1, 31};
 enum Command : uint8_t {
   kFlush = 1,
   kForgetSets = 2,  // for one call
@@ -40,18 +41,17 @@ class Host {
   bool Play(ByteSpan stream) {
     bool fits = true;
     for (uint8_t command = kExport; !stream.empty();) {
-      const auto mark = std::ranges::search(stream, kCommandMark);
-      const ByteSpan part(stream.begin(), mark.begin());
+      const auto mark = std::search(stream.begin(), stream.end(), kCommandMark, kCommandMark + kMarkBytes);
+      const ByteSpan part(stream.begin(), mark);
       for (const ByteSpan input : command& kUncut ? std::vector{part} : SplitAccessUnits(part)) {
         if (++calls_ > kMaxCalls) return fits;
         fits &= !IsOneOf(Call(input, command), ERR_VID_H264DEC_BSHEIGHT_GREATER_MAXDECHEIGHT,
                          ERR_VID_H264DEC_BSWIDTH_GREATER_MAXDECWIDTH);
         command &= ~(kFlush | kForgetSets);
       }
-      stream = {mark.end(), stream.end()};
-      if (stream.empty()) break;
-      command = stream[0];
-      stream = stream.subspan(1);
+      if (stream.end() - mark <= kMarkBytes) break;
+      command = mark[kMarkBytes];
+      stream = {mark + kMarkBytes + 1, stream.end()};
     }
     return fits;
   }
