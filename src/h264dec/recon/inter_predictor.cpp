@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "h264dec/recon/prefetch.h"
 #include "h264dec/recon/source_window.h"
 
 namespace ormix::h264 {
@@ -11,8 +12,8 @@ namespace {
 // The leftmost block that is read in place: with its taps it stays inside the border.
 constexpr int kLeftmostBlock = -16;
 
-int LumaFraction(int x, int y) { return 4 * (y & 3) + (x & 3); }
-int ChromaFraction(int x, int y) { return 8 * (y & 7) + (x & 7); }
+ptrdiff_t LumaFraction(ptrdiff_t x, ptrdiff_t y) { return 4 * (y & 3) + (x & 3); }
+int ChromaFraction(ptrdiff_t x, ptrdiff_t y) { return static_cast<int>(8 * (y & 7) + (x & 7)); }
 
 }  // namespace
 
@@ -59,17 +60,18 @@ bool InterPredictor::InterpolateAtEdge(const BlockSamples& dst, Reference& ref, 
                                        int widthSlot, int height) {
   if (ref.y == nullptr) return false;
 
-  const int neededRows = std::clamp((at.y >> 2) + height + kTapsAfter, 1, ref.rows);
+  const ptrdiff_t neededRows = std::clamp<ptrdiff_t>((at.y >> 2) + height + kTapsAfter, 1, ref.rows);
   if (neededRows > ref.readyRows) {
     const int shift = ref.structure == kFrame ? 1 : 0;  // progress counts field lines
-    const int32_t lines = ref.progress->Await(ref.structure, (neededRows + shift) >> shift);
+    const int32_t lines =
+        ref.progress->Await(ref.structure, static_cast<int32_t>(neededRows + shift) >> shift);
     ref.readyRows = std::min(lines, ref.rows >> shift) << shift;
   }
 
   // Beyond these columns every sample that a block reads is the picture's edge.
-  const int lumaX = std::clamp(at.x >> 2, kLeftmostBlock - kTapsBefore, width_ + 1);
-  const int chromaX = std::clamp(at.x >> 3, kLeftmostBlock / 2, width_ / 2 - 1);
-  const int chromaY = at.y + ref.chromaOffset;
+  const ptrdiff_t lumaX = std::clamp<ptrdiff_t>(at.x >> 2, kLeftmostBlock - kTapsBefore, width_ + 1);
+  const ptrdiff_t chromaX = std::clamp<ptrdiff_t>(at.x >> 3, kLeftmostBlock / 2, width_ / 2 - 1);
+  const ptrdiff_t chromaY = at.y + ref.chromaOffset;
 
   LumaWindow luma;
   kernels_->lumaMc[blend][widthSlot][LumaFraction(at.x, at.y)](
@@ -89,8 +91,8 @@ bool InterPredictor::InterpolateAtEdge(const BlockSamples& dst, Reference& ref, 
 [[gnu::always_inline]] inline bool InterPredictor::Interpolate(const BlockSamples& dst, Reference& ref,
                                                                Position at, Blend blend, int widthSlot,
                                                                int height) {
-  const int x = at.x >> 2;
-  const int y = at.y >> 2;
+  const ptrdiff_t x = at.x >> 2;
+  const ptrdiff_t y = at.y >> 2;
   // The chroma rows of a block lie within those of its luma taps.
   if (x < kLeftmostBlock || x >= width_ || y < kTapsBefore || y + height + kTapsAfter > ref.readyRows)
       [[unlikely]] {
@@ -99,7 +101,7 @@ bool InterPredictor::InterpolateAtEdge(const BlockSamples& dst, Reference& ref, 
   kernels_->lumaMc[blend][widthSlot][LumaFraction(at.x, at.y)](
       dst.y, dst.lumaStride, ref.y + y * lumaStride_ + x, lumaStride_, height);
 
-  const int chromaY = at.y + ref.chromaOffset;
+  const ptrdiff_t chromaY = at.y + ref.chromaOffset;
   const ptrdiff_t chromaStride = lumaStride_ >> 1;
   const ptrdiff_t offset = (chromaY >> 3) * chromaStride + (x >> 1);
   kernels_->chromaMc[blend][widthSlot](dst, ref.cb + offset, ref.cr + offset, chromaStride, height / 2,
@@ -124,7 +126,7 @@ bool InterPredictor::WeightBi(const BlockSamples& dst, int ref0, int ref1, Posit
                               int height) {
   alignas(16) uint8_t luma[16 * 16];
   alignas(16) uint8_t chroma[2][8 * 8];
-  const BlockSamples second = {luma, chroma[0], chroma[1], 16, 8};
+  const BlockSamples second = {luma, 16, chroma[0], 8, chroma[1]};
   if (!Interpolate(second, references_[1][ref1], at, kPut, widthSlot, height)) return false;
 
   kernels_->weightedBiPred[widthSlot](dst.y, dst.lumaStride, second.y, second.lumaStride, height,
@@ -135,13 +137,12 @@ bool InterPredictor::WeightBi(const BlockSamples& dst, int ref0, int ref1, Posit
   return true;
 }
 
-// The partition whose first sample lies at (left, top) of the macroblock.
-template <int kWidth, int kHeight>
-bool InterPredictor::PredictPart(const H264DecMbRecord& mb, const BlockSamples& mbDst, int left, int top) {
-  constexpr int kSlot = WidthSlot(kWidth);
-  const BlockSamples& dst = kWidth * kHeight == 256 ? mbDst : mbDst.At(left, top);
+// The partition whose first sample lies at (left, top) of the macroblock, and at `dst`.
+[[gnu::always_inline]] inline bool InterPredictor::PredictPart(const H264DecMbRecord& mb,
+                                                               const BlockSamples& dst, ptrdiff_t left,
+                                                               ptrdiff_t top, int widthSlot, int height) {
   const H264DecMbMotion& motion = *mb.motion;
-  const int quadrant = (top >> 3) * 2 + (left >> 3);
+  const ptrdiff_t quadrant = (top >> 3) * 2 + (left >> 3);
   const auto position = [&](int list) {
     const MotionVector mv = motion.mv[list][top + (left >> 2)];
     return Position{4 * (16 * mb.mbX + left) + mv.x, 4 * (16 * mb.mbY + top) + mv.y};
@@ -149,45 +150,52 @@ bool InterPredictor::PredictPart(const H264DecMbRecord& mb, const BlockSamples& 
 
   const int list = motion.ref[0][quadrant] < 0 ? 1 : 0;
   const int ref = motion.ref[list][quadrant];
-  if (!Interpolate(dst, references_[list][ref], position(list), kPut, kSlot, kHeight)) return false;
+  if (!Interpolate(dst, references_[list][ref], position(list), kPut, widthSlot, height)) return false;
 
   if (!sliceB_ || (motion.ref[0][quadrant] | motion.ref[1][quadrant]) < 0) {
-    if (weights_.UniPlanes(list, ref) != 0) WeightUni(dst, list, ref, kSlot, kHeight);
+    if (weights_.UniPlanes(list, ref) != 0) WeightUni(dst, list, ref, widthSlot, height);
     return true;
   }
   const int ref1 = motion.ref[1][quadrant];
-  if (weights_.BiPlanes(ref, ref1) != 0) {
-    return WeightBi(dst, ref, ref1, position(1), kSlot, kHeight);
-  }
-  return Interpolate(dst, references_[1][ref1], position(1), kAverage, kSlot, kHeight);
+  if (weights_.BiPlanes(ref, ref1) != 0) return WeightBi(dst, ref, ref1, position(1), widthSlot, height);
+  return Interpolate(dst, references_[1][ref1], position(1), kAverage, widthSlot, height);
 }
 
-bool InterPredictor::PredictQuadrants(const H264DecMbRecord& mb, const BlockSamples& dst) {
-  for (int quadrant = 0; quadrant < 4; ++quadrant) {
-    const int left = 8 * (quadrant & 1);
-    const int top = 8 * (quadrant >> 1);
-    if ((mb.splitQuadrants >> quadrant & 1) == 0) {
-      if (!PredictPart<8, 8>(mb, dst, left, top)) return false;
-      continue;
-    }
-    for (int block = 0; block < 4; ++block) {
-      if (!PredictPart<4, 4>(mb, dst, left + 4 * (block & 1), top + 4 * (block >> 1))) return false;
-    }
+// The partitions of one size that tile a square of the macroblock; an 8x8 one may be split further.
+template <int kSquare, int kWidth, int kHeight>
+[[gnu::noinline]] bool InterPredictor::PredictTiles(const H264DecMbRecord& mb, const BlockSamples& mbDst,
+                                                    ptrdiff_t left, ptrdiff_t top) {
+  constexpr int kAcross = kSquare / kWidth;
+  for (ptrdiff_t i = 0; i < kAcross * kSquare / kHeight; ++i) {
+    const ptrdiff_t x = left + i % kAcross * kWidth;
+    const ptrdiff_t y = top + i / kAcross * kHeight;
+    const bool split = kWidth == 8 && kHeight == 8 && (mb.splitQuadrants >> i & 1) != 0;
+    const bool predicted = split ? PredictTiles<8, 4, 4>(mb, mbDst, x, y)
+                                 : PredictPart(mb, mbDst.At(x, y), x, y, WidthSlot(kWidth), kHeight);
+    if (!predicted) return false;
   }
   return true;
 }
 
+// The next macroblocks will probably move like this one, and the next row mostly predict from the first
+// picture of each list. The upper rows of a block have been read for the macroblock above.
+[[gnu::always_inline]] inline void InterPredictor::PrefetchReferences(const H264DecMbRecord& mb) const {
+  const ptrdiff_t top = 16 * mb.mbY;
+  for (int list = 0; list < (sliceB_ ? 2 : 1); ++list) {
+    const Reference& first = references_[list][0];
+    if (first.structure == kFrame) PrefetchRows(first, lumaStride_, mb.mbX, top + 24);
+    const MotionVector mv = mb.motion->mv[list][0];
+    PrefetchRight(references_[list][std::max<int>(mb.motion->ref[list][0], 0)], lumaStride_, mb.mbX,
+                  16 * mb.mbX + (mv.x >> 2), top + (mv.y >> 2) + kTapsAfter);
+  }
+}
+
 bool InterPredictor::Predict(const H264DecMbRecord& mb, const BlockSamples& dst) {
-  if (mb.partition == Partition::k16x16) [[likely]] {
-    return PredictPart<16, 16>(mb, dst, 0, 0);
-  }
-  if (mb.partition == Partition::k16x8) {
-    return PredictPart<16, 8>(mb, dst, 0, 0) && PredictPart<16, 8>(mb, dst, 0, 8);
-  }
-  if (mb.partition == Partition::k8x16) {
-    return PredictPart<8, 16>(mb, dst, 0, 0) && PredictPart<8, 16>(mb, dst, 8, 0);
-  }
-  return PredictQuadrants(mb, dst);
+  PrefetchReferences(mb);
+  if (mb.partition == Partition::k16x16) return PredictPart(mb, dst, 0, 0, WidthSlot(16), 16);
+  if (mb.partition == Partition::k16x8) return PredictTiles<16, 16, 8>(mb, dst, 0, 0);
+  if (mb.partition == Partition::k8x16) return PredictTiles<16, 8, 16>(mb, dst, 0, 0);
+  return PredictTiles<16, 8, 8>(mb, dst, 0, 0);
 }
 
 }  // namespace ormix::h264

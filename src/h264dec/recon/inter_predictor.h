@@ -33,13 +33,15 @@ class InterPredictor {
 
   // A position in the picture, in quarter luma samples.
   struct Position {
-    int x, y;
+    ptrdiff_t x, y;
   };
 
   static Reference MakeReference(const H264DecRefListEntry& entry, const CurrentPicture& picture);
-  bool PredictQuadrants(const H264DecMbRecord& mb, const BlockSamples& dst);
-  template <int kWidth, int kHeight>
-  bool PredictPart(const H264DecMbRecord& mb, const BlockSamples& mbDst, int left, int top);
+  void PrefetchReferences(const H264DecMbRecord& mb) const;
+  template <int kSquare, int kWidth, int kHeight>
+  bool PredictTiles(const H264DecMbRecord& mb, const BlockSamples& mbDst, ptrdiff_t left, ptrdiff_t top);
+  bool PredictPart(const H264DecMbRecord& mb, const BlockSamples& dst, ptrdiff_t left, ptrdiff_t top,
+                   int widthSlot, int height);
   bool Interpolate(const BlockSamples& dst, Reference& ref, Position at, Blend blend, int widthSlot,
                    int height);
   bool InterpolateAtEdge(const BlockSamples& dst, Reference& ref, Position at, Blend blend, int widthSlot,

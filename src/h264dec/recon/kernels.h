@@ -14,18 +14,20 @@ namespace ormix::h264 {
 // Columns on each side of a reference picture that repeat its edge; chroma has half as many.
 inline constexpr int kLumaBorder = 32;
 
-// The top-left samples of a block in the three planes.
+// The top-left samples of a block in the three planes. Pointers and strides alternate so that the
+// compiler does not move them in pairs: a wide load of two fields that were just stored apart waits for every
+// earlier store, and those to the picture often miss the cache.
 struct BlockSamples {
   uint8_t* y;
-  uint8_t* cb;
-  uint8_t* cr;
   ptrdiff_t lumaStride;
+  uint8_t* cb;
   ptrdiff_t chromaStride;
+  uint8_t* cr;
 
   // The block `left` luma columns and `top` luma rows further; both are even.
   BlockSamples At(ptrdiff_t left, ptrdiff_t top) const {
     const ptrdiff_t chroma = (top >> 1) * chromaStride + (left >> 1);
-    return {y + top * lumaStride + left, cb + chroma, cr + chroma, lumaStride, chromaStride};
+    return {y + top * lumaStride + left, lumaStride, cb + chroma, chromaStride, cr + chroma};
   }
 };
 

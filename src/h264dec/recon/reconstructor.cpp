@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "h264dec/recon/motion_report.h"
+#include "h264dec/recon/prefetch.h"
 #include "h264dec/recon/source_window.h"
 #include "ormix/status_h264.h"
 
@@ -144,7 +145,7 @@ void Reconstructor::StartSlice(const SliceParams& slice) {
 
 BlockSamples Reconstructor::RowSamples(int mbY) const {
   const CurrentPicture& p = *picture_;
-  return BlockSamples{p.y, p.cb, p.cr, p.lumaStride, p.chromaStride}.At(0, ptrdiff_t{16} * mbY);
+  return BlockSamples{p.y, p.lumaStride, p.cb, p.chromaStride, p.cr}.At(0, ptrdiff_t{16} * mbY);
 }
 
 void Reconstructor::ReconstructIntra(const H264DecMbRecord& mb, const BlockSamples& dst) const {
@@ -169,6 +170,7 @@ Status Reconstructor::Reconstruct(const H264DecMbRecord* records, int count) {
   int done = 0;
   for (; done < count; ++done, dst.y += 16, dst.cb += 8, dst.cr += 8) {
     const H264DecMbRecord& mb = records[done];
+    PrefetchRight(dst, dst.lumaStride, mb.mbX, 0, 0);
     if (IsIntra(mb.mbType)) {
       ReconstructIntra(mb, dst);
       continue;

@@ -20,9 +20,10 @@ class SourceWindow {
 
   // Returns the copy of the block at (x, y), where rows outside the plane's `rows` repeat the
   // nearest one.
-  const uint8_t* Fetch(const uint8_t* plane, ptrdiff_t stride, int rows, int x, int y, int height) {
+  const uint8_t* Fetch(const uint8_t* plane, ptrdiff_t stride, int rows, ptrdiff_t x, ptrdiff_t y,
+                       int height) {
     for (int i = 0; i < kBefore + height + kAfter; ++i) {
-      const int row = std::clamp(y - kBefore + i, 0, rows - 1);
+      const ptrdiff_t row = std::clamp<ptrdiff_t>(y - kBefore + i, 0, rows - 1);
       std::memcpy(samples_ + i * kStride, plane + row * stride + x - kBefore, kWidth);
     }
     return samples_ + kBefore * kStride + kBefore;

@@ -120,8 +120,8 @@ bool FitsLanes(const __m128i (&columns)[8]) {
 }
 
 void Idct8x8Add(uint8_t* dst, ptrdiff_t stride, const int16_t* coef) {
-  __m128i lines[8];
-  for (int x = 0; x < 8; ++x) lines[x] = LoadAligned(coef + 8 * x);
+  const auto column = [&](int x) { return LoadAligned(coef + 8 * x); };
+  __m128i lines[8] = {column(0), column(1), column(2), column(3), column(4), column(5), column(6), column(7)};
   if (!FitsLanes(lines)) [[unlikely]] {
     return H264DecIdct8x8Add(dst, stride, coef);
   }

@@ -44,7 +44,7 @@ class H264Kernels : public ::testing::Test {
     Buffer results[2] = {before, before};
     for (int i = 0; i < 2; ++i) {
       uint8_t* y = results[i].data() + 4 * kStride + 4;
-      call(tables_[i], BlockSamples{y, y + 20, y + 36, kStride, kStride});
+      call(tables_[i], BlockSamples{y, kStride, y + 20, kStride, y + 36});
     }
     return test::Difference(results[1], results[0]);
   }
