@@ -15,8 +15,8 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double SecondsPerCopy() {
-  std::vector<uint8_t> from(1920 * 1080 * 3 / 2, 1), to(from.size());
+double SecondsPerCopy(size_t bytes) {
+  std::vector<uint8_t> from(bytes, 1), to(from.size());
   benchmark::DoNotOptimize(to.data());
   double fastest = 1;
   for (int i = 0; i < 200; ++i) {
@@ -25,13 +25,21 @@ double SecondsPerCopy() {
   return fastest;
 }
 
+double FastestRun(benchmark::State& state, const std::function<void()>& work) {
+  double fastest = 1e9;
+  while (state.KeepRunning()) fastest = std::min(fastest, Seconds(work));
+  return fastest;
+}
+
 }  // namespace
 
 void MeasureInCopies(benchmark::State& state, const std::function<void()>& work) {
-  static const double copy = SecondsPerCopy();
-  double fastest = 1e9;
-  while (state.KeepRunning()) fastest = std::min(fastest, Seconds(work));
-  state.counters["copies"] = fastest / copy;
+  static const double copy = SecondsPerCopy(1920 * 1080 * 3 / 2);
+  state.counters["copies"] = FastestRun(state, work) / copy;
+}
+
+void MeasureAgainstMemcpy(benchmark::State& state, size_t bytes, const std::function<void()>& work) {
+  state.counters["memcpys"] = FastestRun(state, work) / SecondsPerCopy(bytes);
 }
 
 }  // namespace ormix::bench

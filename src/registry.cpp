@@ -49,7 +49,7 @@ constexpr VidDecRecord kVidEncEnd{0, nullptr, "VID_ENC_END"};
 
 constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgBegin,
-    nullptr,  // kImgAdapt16vs9Record
+    &kImgAdapt16vs9Record,
     nullptr,  // kImgAddImageRecord
     nullptr,  // kImgAptZoomRecord
     nullptr,  // kImgBannerRecord
@@ -61,11 +61,11 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     nullptr,  // kImgMergeRecord
     nullptr,  // kImgMergeZoomRecord
     &kImgMosaicRecord,
-    nullptr,  // kImgPnChangeRecord
-    nullptr,  // kImgYuv420ToRgbRecord
+    &kImgPnChangeRecord,
+    &kImgYuv420ToRgbRecord,
     nullptr,  // kImgYuv420ToYuv422Record
     nullptr,  // kImgYuv422ToYuv420Record
-    nullptr,  // kImgYuv422SplitRecord
+    &kImgYuv422SplitRecord,
     nullptr,  // kImgZoomRecord
     nullptr,  // kImgZoomUyvyRecord
     nullptr,  // kImgResizerRecord

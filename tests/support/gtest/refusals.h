@@ -15,6 +15,7 @@ template <class Param>
 struct Refusal {
   Status code;
   void (*spoil)(Param&);
+  Status setParamCode = code;  // where setparam has codes of its own
 };
 
 enum class CheckedIn { kOpen, kGetMemSize };
@@ -40,7 +41,7 @@ void ExpectRefusals(uint32_t typeId, const Param& good, std::initializer_list<Re
     refusal.spoil(bad);
     EXPECT_EQ(Unit(typeId, bad).OpenStatus(),
               checkedIn == CheckedIn::kOpen ? refusal.code : ERR_IMG_SELF_GET_IMG_MEMSIZE);
-    EXPECT_EQ(unit.SetParam(&bad), refusal.code);
+    EXPECT_EQ(unit.SetParam(&bad), refusal.setParamCode);
     readStatus(after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof after), 0);
   }

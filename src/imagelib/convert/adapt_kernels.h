@@ -1,0 +1,45 @@
+// The 16:9 kernels. The plain and the SSSE3 member of a slot give the same bytes.
+#pragma once
+
+#include <cstring>
+
+#include "dsp/picture.h"
+#include "frame/cpu.h"
+#include "imagelib/convert/d1.h"
+
+namespace ormix {
+
+// Works in place on a contiguous picture 720 pixels wide and 576 or 480 lines high.
+using ImgAdapt16vs9Kernel = void (*)(uint8_t* picture, int32_t height);
+
+struct ImgAdapt16vs9KernelTable {
+  ImgAdapt16vs9Kernel squeezeI420, stretchUyvy;
+};
+
+ImgAdapt16vs9KernelTable ImgAdapt16vs9SelectKernels(CpuFeatureFlags features);
+void ImgAdapt16vs9SqueezeSsse3(uint8_t* picture, int32_t height);
+
+// Groups::Squeeze(from, to, count) turns count groups of eight samples into groups of six. It may read and
+// write up to 16 bytes too many, which land in the padding of the copy and in the right bar.
+template <class Groups, int32_t kWidth>
+void SqueezePlane(Plane plane, uint8_t black) {
+  constexpr int32_t kBar = kWidth / 8;
+  alignas(16) uint8_t copy[kWidth + 16] = {};
+  for (int32_t y = 0; y < plane.height; ++y) {
+    uint8_t* line = plane.Row(y);
+    std::memcpy(copy, line, kWidth);
+    Groups::Squeeze(copy, line + kBar, kWidth / 8);
+    std::memset(line, black, kBar);
+    std::memset(line + kWidth - kBar, black, kBar);
+  }
+}
+
+template <class Groups>
+void SqueezeI420(uint8_t* picture, int32_t height) {
+  const YuvPlanes planes = TightI420(picture, kD1Width, height);
+  SqueezePlane<Groups, kD1Width>(planes.y, 1);
+  SqueezePlane<Groups, kD1Width / 2>(planes.u, 128);
+  SqueezePlane<Groups, kD1Width / 2>(planes.v, 128);
+}
+
+}  // namespace ormix
