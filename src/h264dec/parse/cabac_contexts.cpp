@@ -476,6 +476,13 @@ constexpr ContextInit kContextInit[kContextCount][4] = {
 };
 // clang-format on
 
+// By preCtxState.
+constexpr auto kStartContexts = [] {
+  std::array<Context, 128> table{};
+  for (int i = 0; i < 128; ++i) table[i] = i <= 63 ? MakeContext(63 - i, 0) : MakeContext(i - 64, 1);
+  return table;
+}();
+
 }  // namespace
 
 void H264DecCabacInitContexts(H264DecCabacEngine& engine, const SliceParams& slice) {
@@ -484,8 +491,7 @@ void H264DecCabacInitContexts(H264DecCabacEngine& engine, const SliceParams& sli
   for (int ctxIdx = 0; ctxIdx < kContextCount; ++ctxIdx) {
     const ContextInit init = kContextInit[ctxIdx][column];
     const int preCtxState = std::clamp((init.m * qp >> 4) + init.n, 1, 126);
-    engine.contexts[ctxIdx] =
-        preCtxState <= 63 ? MakeContext(63 - preCtxState, 0) : MakeContext(preCtxState - 64, 1);
+    engine.contexts[ctxIdx] = kStartContexts[preCtxState];
   }
 }
 

@@ -12,13 +12,6 @@ namespace ormix::h264 {
 
 inline constexpr int kContextCount = 460;
 
-// 2 * pStateIdx + valMPS. As a type of its own, a store to it cannot alias the decoder's state.
-enum class Context : uint8_t {};
-
-constexpr Context MakeContext(int pStateIdx, int valMps) {
-  return static_cast<Context>(2 * pStateIdx + valMps);
-}
-
 struct ProbabilityState {
   uint8_t rangeTabLps[4];
   uint8_t transIdxLps;
@@ -51,26 +44,27 @@ inline constexpr ProbabilityState kProbabilityStates[64] = {
     {{2, 2, 2, 2}, 63, 63},
 };
 
-// All that a decision looks up, in eight bytes. The pairs are for the most and the least probable symbol.
-struct Transition {
-  Context next[2];
-  uint8_t bin[2];
-  uint8_t rangeLps[4];
-};
+// A context variable, with what a decision needs of its state, so that nothing waits for a table.
+// Bytes 4 to 7 are its row of rangeTabLPS. Byte 0 is 4 * pStateIdx + 2 * valMPS + bin, for the bin
+// that is most probable. As a type of its own, a store to it cannot alias the decoder's state.
+enum class Context : uint64_t {};
 
+constexpr Context MakeContext(int pStateIdx, int valMps) {
+  uint64_t word = 4 * pStateIdx + 2 * valMps + valMps;
+  for (int i = 0; i < 4; ++i) word |= uint64_t{kProbabilityStates[pStateIdx].rangeTabLps[i]} << (8 * (4 + i));
+  return Context{word};
+}
+
+// The context after a decision, by 4 * pStateIdx + 2 * valMPS + bin.
 inline constexpr auto kTransitions = [] {
-  std::array<Transition, 128> table{};
-  for (int pStateIdx = 0; pStateIdx < 64; ++pStateIdx) {
+  std::array<Context, 256> table{};
+  for (int index = 0; index < 256; ++index) {
+    const int pStateIdx = index >> 2;
+    const int valMps = index >> 1 & 1;
+    const int bin = index & 1;
     const ProbabilityState& state = kProbabilityStates[pStateIdx];
-    for (uint8_t mps = 0; mps < 2; ++mps) {
-      const uint8_t lps = mps ^ 1U;
-      Transition& entry = table[static_cast<size_t>(MakeContext(pStateIdx, mps))];
-      entry = {
-          {MakeContext(state.transIdxMps, mps), MakeContext(state.transIdxLps, pStateIdx == 0 ? lps : mps)},
-          {mps, lps},
-          {}};
-      for (int i = 0; i < 4; ++i) entry.rangeLps[i] = state.rangeTabLps[i];
-    }
+    table[index] =
+        MakeContext(bin == valMps ? state.transIdxMps : state.transIdxLps, pStateIdx == 0 ? bin : valMps);
   }
   return table;
 }();
@@ -90,27 +84,26 @@ class ArithmeticDecoder {
     source_ = &source;
     range_ = 510;
     value_ = 0;
-    ahead_ = -9;
-    Refill();
+    ahead_ = 0;
+    Consume(9);
   }
 
   // Without a branch on the outcome, which is by design hard to predict.
   [[gnu::always_inline]] int Decision(Context& context) {
-    const Transition& entry = kTransitions[static_cast<size_t>(context)];
-    const uint64_t rangeLps = entry.rangeLps[(range_ >> 6) - 4];
+    const auto word = static_cast<uint64_t>(context);
+    const uint64_t rangeLps = word >> (8 * (range_ >> 6)) & 0xFF;
     const uint64_t rangeMps = range_ - rangeLps;
-    const uint64_t threshold = rangeMps << ahead_;
-    const uint64_t isLps = value_ >= threshold ? 1 : 0;
-    value_ -= threshold & (0 - isLps);
-    range_ = rangeMps ^ ((rangeMps ^ rangeLps) & (0 - isLps));
-    context = entry.next[isLps];
+    const uint64_t isLps = Offset() >= rangeMps ? 1 : 0;
+    range_ = __builtin_expect_with_probability(isLps, 1, 0.5) != 0 ? rangeLps : rangeMps;
+    value_ -= rangeMps << ahead_ & (0 - isLps);
+    const size_t outcome = (word & 0xFF) ^ isLps;
+    context = kTransitions[outcome];
     Renormalise();
-    return entry.bin[isLps];
+    return static_cast<int>(outcome & 1);
   }
 
   [[gnu::always_inline]] int Bypass() {
-    if (--ahead_ < 0) [[unlikely]]
-      Refill();
+    Consume(1);
     const uint64_t threshold = range_ << ahead_;
     const uint64_t bin = value_ >= threshold ? 1 : 0;
     value_ -= threshold & (0 - bin);
@@ -120,7 +113,7 @@ class ArithmeticDecoder {
   // After a 1 the decoder has to be started anew.
   [[gnu::always_inline]] bool Terminate() {
     range_ -= 2;
-    if (value_ >= range_ << ahead_) return true;
+    if (Offset() >= range_) return true;
     Renormalise();
     return false;
   }
@@ -133,15 +126,19 @@ class ArithmeticDecoder {
   // What fits above a 9-bit offset, in whole bytes.
   static constexpr int kRefillBits = 48;
 
+  uint64_t Offset() const { return value_ >> ahead_; }
+
   [[gnu::always_inline]] void Renormalise() {
-    const int shift = __builtin_clz(static_cast<uint32_t>(range_)) - (32 - 9);
-    range_ <<= shift;
-    ahead_ -= shift;
-    if (ahead_ < 0) [[unlikely]]
-      Refill();
+    const int highestBit = __builtin_clz(static_cast<uint32_t>(range_)) ^ 31;
+    range_ <<= 8 - highestBit;
+    Consume(8 - highestBit);
   }
 
-  [[gnu::always_inline]] void Refill() {
+  // Moves bits into the offset.
+  [[gnu::always_inline]] void Consume(int count) {
+    ahead_ -= count;
+    if (ahead_ >= 0) [[likely]]
+      return;
     value_ = value_ << kRefillBits | Fetch(*source_);
     ahead_ += kRefillBits;
   }

@@ -95,7 +95,9 @@ void SpatialDirect::StartRow(const CurrentPicture& picture, const SliceParams& s
     lower_ = {row(kFrame, 2 * mbY + 1), 2};
   }
 
-  const int32_t fieldLines = !frame ? 16 * (mbY + 1) : colocated.codedAsFrame ? 8 * (mbY + 1) : 16 * (mbY / 2 + 1);
+  const int32_t fieldLines = !frame                   ? 16 * (mbY + 1)
+                             : colocated.codedAsFrame ? 8 * (mbY + 1)
+                                                      : 16 * (mbY / 2 + 1);
   if (colocated.progress != nullptr && fieldLines > linesReady_) {
     linesReady_ = colocated.progress->Await(colocated.structure, fieldLines);
   }

@@ -1,6 +1,8 @@
 // CABAC slices at the limits of the unbounded binarisations, written bin by bin.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "h264dec/parse/cabac_engine.h"
 #include "slice_rig.h"
 
@@ -14,17 +16,11 @@ class Encoder {
 
   Encoder& Bin(int ctxIdx, int bin, int times = 1) {
     for (; times > 0; --times) {
-      const int context = static_cast<int>(engine_.contexts[ctxIdx]);
-      const ProbabilityState& state = kProbabilityStates[context / 2];
-      const int rangeLps = state.rangeTabLps[range_ >> 6 & 3];
-      const int mps = context % 2;
+      const auto likely = static_cast<uint8_t>(engine_.contexts[ctxIdx]);
+      const int rangeLps = kProbabilityStates[likely / 4].rangeTabLps[range_ >> 6 & 3];
       range_ -= rangeLps;
-      engine_.contexts[ctxIdx] = MakeContext(state.transIdxMps, mps);
-      if (bin != mps) {
-        low_ += range_;
-        range_ = rangeLps;
-        engine_.contexts[ctxIdx] = MakeContext(state.transIdxLps, context < 2 ? bin : mps);
-      }
+      if (bin != likely % 2) low_ += std::exchange(range_, rangeLps);
+      engine_.contexts[ctxIdx] = kTransitions[likely - likely % 2 + bin];
       Renormalise();
     }
     return *this;
