@@ -88,13 +88,14 @@ class ArithmeticDecoder {
     Consume(9);
   }
 
-  // Without a branch on the outcome, which is by design hard to predict.
+  // Without a branch on the outcome, which is by design hard to predict. Compilers are quick to make
+  // one of any other wording, and that costs a twentieth of the parsing time.
   [[gnu::always_inline]] int Decision(Context& context) {
     const auto word = static_cast<uint64_t>(context);
-    const uint64_t rangeLps = word >> (8 * (range_ >> 6)) & 0xFF;
+    const uint64_t rangeLps = word >> (range_ >> 3 & 0x38) & 0xFF;  // byte range_ / 64
     const uint64_t rangeMps = range_ - rangeLps;
-    const uint64_t isLps = Offset() >= rangeMps ? 1 : 0;
-    range_ = __builtin_expect_with_probability(isLps, 1, 0.5) != 0 ? rangeLps : rangeMps;
+    const uint64_t isLps = Offset() >= rangeMps;
+    range_ = __builtin_expect_with_probability(isLps, 1, 0.5) ? rangeLps : rangeMps;
     value_ -= rangeMps << ahead_ & (0 - isLps);
     const size_t outcome = (word & 0xFF) ^ isLps;
     context = kTransitions[outcome];
@@ -105,7 +106,7 @@ class ArithmeticDecoder {
   [[gnu::always_inline]] int Bypass() {
     Consume(1);
     const uint64_t threshold = range_ << ahead_;
-    const uint64_t bin = value_ >= threshold ? 1 : 0;
+    const uint64_t bin = value_ >= threshold;
     value_ -= threshold & (0 - bin);
     return static_cast<int>(bin);
   }
