@@ -36,17 +36,29 @@ inline bool IsZero(MotionVector mv) { return std::bit_cast<uint32_t>(mv) == 0; }
   return {MotionAt(mb, list, around.a), MotionAt(mb, list, around.b), c};
 }
 
-inline int16_t Median(int a, int b, int c) {
-  return static_cast<int16_t>(std::max(std::min(a, b), std::min(std::max(a, b), c)));
+// Both components at once, which also keeps the comparisons from turning into branches.
+using VectorPair = int16_t __attribute__((vector_size(sizeof(MotionVector))));
+
+inline MotionVector Median(MotionVector first, MotionVector second, MotionVector third) {
+  const auto a = std::bit_cast<VectorPair>(first);
+  const auto b = std::bit_cast<VectorPair>(second);
+  const auto c = std::bit_cast<VectorPair>(third);
+  const VectorPair low = a < b ? a : b;
+  const VectorPair high = a < b ? b : a;
+  const VectorPair capped = c < high ? c : high;
+  return std::bit_cast<MotionVector>(low < capped ? capped : low);
 }
 
 // 8.4.1.3.1
 [[gnu::always_inline]] inline MotionVector PredictMedian(const MotionCandidates& candidates, int ref) {
   const auto& [a, b, c] = candidates;
-  const int matches = (a.ref == ref ? 1 : 0) + (b.ref == ref ? 1 : 0) + (c.ref == ref ? 1 : 0);
-  if (matches == 1) return a.ref == ref ? a.mv : b.ref == ref ? b.mv : c.mv;
-  if (b.ref == kRefUnavailable && c.ref == kRefUnavailable) return a.mv;
-  return {Median(a.mv.x, b.mv.x, c.mv.x), Median(a.mv.y, b.mv.y, c.mv.y)};
+  // Which rule applies is hard to predict, so the vector is picked from a list.
+  enum Choice : uint8_t { kA, kB, kC, kMedian };
+  static constexpr Choice kByMatches[8] = {kMedian, kA, kB, kMedian, kC, kMedian, kMedian, kMedian};
+  if (b.ref == kRefUnavailable && c.ref == kRefUnavailable) [[unlikely]]
+    return a.mv;
+  const MotionVector choices[4] = {a.mv, b.mv, c.mv, Median(a.mv, b.mv, c.mv)};
+  return choices[kByMatches[int{a.ref == ref} + 2 * int{b.ref == ref} + 4 * int{c.ref == ref}]];
 }
 
 // The predictor of the partition of kWidth x kHeight blocks that starts at `raster`.
