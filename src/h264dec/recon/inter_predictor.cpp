@@ -50,6 +50,10 @@ void InterPredictor::StartSlice(const H264DecKernelTable& kernels, const Current
       if (halfFirst && ref.y == references_[0][0].y) {
         ref.rows /= 2;
         ref.readyRows /= 2;
+        // Its refresh map does not end there, and no block will wait for the rest.
+        if (picture.refreshMap != nullptr && ref.progress != nullptr) {
+          ref.progress->Await(kFrame, RowProgress::kComplete);
+        }
       }
     }
   }

@@ -214,10 +214,9 @@ void Reconstructor::FilterPending() {
   pendingBegin_ = pendingEnd_;
   if (pendingEnd_ != picture_->widthMbs || !picture_->isReference) return;
 
-  // The unsettled lines are padded with their own row, in case none follows, and again with the next.
-  const int first = std::max(16 * pendingRow_ - kUnsettledLines, 0);
+  // The unsettled lines are padded already, in case no row follows.
   const int end = 16 * (pendingRow_ + 1);
-  PadLines(first, end - first);
+  PadLines(end - 16, end);
   if (picture_->refreshMap != nullptr) PadRefreshMap(*picture_, pendingRow_);
   if (picture_->progress != nullptr) {
     const int settled = end - kUnsettledLines;
@@ -225,7 +224,10 @@ void Reconstructor::FilterPending() {
   }
 }
 
-void Reconstructor::PadLines(int first, int count) const {
+// From the macroblock row that starts at line `top` up to line `end`, and the unsettled lines above it again.
+void Reconstructor::PadLines(int top, int end) const {
+  const int first = std::max(top - kUnsettledLines, 0);
+  const int count = end - first;
   const BlockSamples lines = RowSamples(0).At(0, first);
   const int width = 16 * picture_->widthMbs;
   kernels_->padRows[0](lines.y, lines.lumaStride, width, count);
@@ -266,7 +268,7 @@ void Reconstructor::RebuildLowerHalf() {
     kernels_->chromaMc[kPut][WidthSlot(16)](dst, fetch(cb, frame.cb), fetch(cr, frame.cr),
                                             ChromaWindow::kStride, 8, kQuarterRowDown);
   }
-  if (picture_->isReference) PadLines(half - half % 16, half + half % 16);
+  if (picture_->isReference) PadLines(half - half % 16, 2 * half);
 }
 
 }  // namespace ormix::h264

@@ -45,7 +45,7 @@ class Reconstructor {
   void ReconstructIntra(const H264DecMbRecord& mb, const BlockSamples& dst) const;
   void ReportMotion(const H264DecMbRecord* records, int count) const;
   void FilterPending();
-  void PadLines(int first, int count) const;
+  void PadLines(int top, int end) const;
 
   const H264DecKernelTable* kernels_;
   const CurrentPicture* picture_;
