@@ -83,9 +83,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
 };
 
 constexpr const VidDecRecord* kVidDecSlots[] = {
-    &kVidDecBegin,   &kH264DecRecord,
-    nullptr,  // kMpeg4DecRecord
-    &kJpegDecRecord, &kVidDecEnd,
+    &kVidDecBegin, &kH264DecRecord, &kMpeg4DecRecord, &kJpegDecRecord, &kVidDecEnd,
 };
 
 constexpr const VidDecRecord* kVidEncSlots[] = {&kVidEncBegin, &kVidEncEnd};

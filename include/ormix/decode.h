@@ -6,6 +6,7 @@
 #include "ormix/picture.h"
 #include "ormix/status_h264.h"
 #include "ormix/status_jpeg.h"
+#include "ormix/status_mpeg4.h"
 
 /* Decoder types. */
 enum { H264_DEC = 3, MPEG4_DEC = 5, JPEG_DEC = 7 };
@@ -25,7 +26,10 @@ ORMIX_ASSERT_SIZE(VidDecOpenParam, 32);
  *
  * H.264 takes an Annex B byte stream, or else a table of 128 uint32_t NAL unit sizes, ended by a size of 0,
  * and the NAL units back to back from byte 512. It takes at most 1 MiB a call, or 4 MiB when opened for more
- * than 2,088,960 pixels. */
+ * than 2,088,960 pixels.
+ *
+ * MPEG-4 decodes the first VOP of the input and drops what follows it. Headers without a VOP are kept, and
+ * answered with ERR_VID_MPEG4DEC_BITSTREAM. */
 typedef struct VidDecInput {
   const uint8_t* data; /* may be NULL with endFlag */
   uint32_t length;     /* bytes, at least 1 */
@@ -34,7 +38,7 @@ typedef struct VidDecInput {
   uint8_t endFlag;     /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
   uint8_t mbInfoFlag;  /* H.264; nonzero: fill VidDecOutput.mbInfo */
   uint8_t unused[2];
-  uint32_t decoderFlags; /* H.264: VID_H264_*; JPEG: not read */
+  uint32_t decoderFlags; /* H.264: VID_H264_*; MPEG-4: VID_MPEG4_*; JPEG: not read */
   const void* extension; /* not read by the decoders */
 } VidDecInput;
 ORMIX_ASSERT_SIZE(VidDecInput, 40);
@@ -45,6 +49,14 @@ enum {
   VID_H264_NO_OUTPUT = 0x10,   /* do not copy this input's pictures out, and do not deblock their chroma */
   VID_H264_DEINTERLACE = 0x20, /* deinterlace pictures of the standard sizes, from now on with mode 3 */
   VID_H264_FORGET_SETS = 0x100 /* forget all parameter sets before decoding */
+};
+
+/* MPEG-4 decoder flags. The decoder smooths the block edges of coarsely quantised macroblocks in the picture
+ * it hands out, never in the one it predicts from. */
+enum {
+  VID_MPEG4_DEBLOCK_MASK = 0xF,  /* 0 to 2: smooth where the quantiser is above 10; 3 to 15: above 30 */
+  VID_MPEG4_DEBLOCK_LEAST = 0x3, /* a value for those bits */
+  VID_MPEG4_NO_P_OUTPUT = 0x10   /* do not copy a P-VOP out; VidDecOutput is filled as if it had been */
 };
 
 /* The result of one call. The caller sets the three pointers. */

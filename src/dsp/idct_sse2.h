@@ -51,6 +51,10 @@ template <int kRow>
   return _mm_packs_epi32(left, _mm_shuffle_epi32(right, 0x1B));
 }
 
+// One sum of the column pass is formed in either of two orders, which differ only where it saturates.
+enum class SumOrder { kRow5First, kRow3First };
+
+template <SumOrder kOrder>
 [[gnu::always_inline]] inline void TransformColumns(__m128i (&r)[8]) {
   const auto add = [](__m128i a, __m128i b) { return _mm_adds_epi16(a, b); };
   const auto sub = [](__m128i a, __m128i b) { return _mm_subs_epi16(a, b); };
@@ -60,7 +64,8 @@ template <int kRow>
 
   const __m128i tp17 = add(times(r[7], kTan1), r[1]);
   const __m128i tm17 = sub(times(r[1], kTan1), r[7]);
-  const __m128i tp35 = add(add(times(r[5], kTan3Less1), r[5]), r[3]);
+  constexpr int kFirst = kOrder == SumOrder::kRow5First ? 5 : 3;
+  const __m128i tp35 = add(add(times(r[5], kTan3Less1), r[kFirst]), r[8 - kFirst]);
   const __m128i tm35 = sub(add(times(r[3], kTan3Less1), r[3]), r[5]);
   const __m128i u1 = sub(tp17, tp35);
   const __m128i u3 = add(tm17, tm35);
@@ -83,6 +88,7 @@ template <int kRow>
 }  // namespace idct
 
 // Eight rows of coefficients in, eight rows of samples (-512 to 511) out.
+template <idct::SumOrder kOrder = idct::SumOrder::kRow5First>
 [[gnu::always_inline]] inline void Idct8x8Sse2(__m128i (&rows)[8]) {
   rows[0] = idct::TransformRow<0>(rows[0]);
   rows[1] = idct::TransformRow<1>(rows[1]);
@@ -96,7 +102,7 @@ template <int kRow>
     rows[6] = idct::TransformRow<6>(rows[6]);
     rows[7] = idct::TransformRow<7>(rows[7]);
   }
-  idct::TransformColumns(rows);
+  idct::TransformColumns<kOrder>(rows);
 }
 
 }  // namespace ormix

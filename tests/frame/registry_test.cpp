@@ -60,7 +60,7 @@ constexpr Expected kModules[] = {
 
 constexpr Expected kDecoders[] = {
     {3, "H264_DEC", 0xA1C20000, 0xA1C2007C, "Version: video.h264dec_v706r1.079"},
-    {5, "MPEG4_DEC", 0xA2C00001, 0xA2C0002A, "Version: video.mpeg4dec_v501.022"},
+    {5, "MPEG4_DEC", 0xA2C00000, 0xA2C00029, "Version: video.mpeg4dec_v501.022"},
     {7, "JPEG_DEC", 0xA3000001, 0xA300002B, "video.jpegdec_v300.014"},
 };
 

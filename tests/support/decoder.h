@@ -22,6 +22,7 @@ class Decoder {
   }
 
   Status OpenStatus() const { return openStatus_; }
+  void* Handle() const { return handle_; }
   Status Process(VidDecInput in, VidDecOutput& out) { return ops_.process(handle_, &in, &out, nullptr); }
   Status SetParam(VidDecOpenParam param) { return ops_.setparam(handle_, &param, nullptr, nullptr); }
   Status GetStatus(void* status) { return ops_.getstatus(handle_, status, nullptr, nullptr); }
