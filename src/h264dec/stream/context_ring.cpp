@@ -18,6 +18,13 @@ void* TakeZeroed(VideoManageHandle* mem, size_t bytes, CallSite site = CallSite:
   return block ? std::memset(block, 0, bytes) : nullptr;
 }
 
+bool HasIdrBehindAnotherPicture(const AccessUnit& unit) {
+  for (NalRecords rest = unit.records; !unit.picture.isIdr && !rest.empty();) {
+    if (TakeNalUnit(rest).type == kNalIdrSlice) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A context with its memory and, if threads are allowed, its thread.
@@ -151,7 +158,9 @@ Status ContextRing::DecodeHere(const PictureJob& job) {
   return context.Collect();
 }
 
-Status ContextRing::MakeRoom() {
+Status ContextRing::MakeRoom(const AccessUnit& next) {
+  // Which of its pictures is decoded depends on whether an earlier one has failed.
+  if (HasIdrBehindAnotherPicture(next)) CollectAll();
   Worker& oldest = Ahead(2);
   if (oldest.busy) Collect(oldest);
   return std::exchange(oldest.result, kOk);

@@ -46,7 +46,7 @@ class ContextRing {
   Status DecodeHere(const PictureJob& job);
 
   // Threads on. MakeRoom() comes first, and gives the status of the access unit that leaves the ring.
-  Status MakeRoom();
+  Status MakeRoom(const AccessUnit& next);
   void StartWorker(const PictureJob& job);
 
   // False if no context is busy. Its status is kept for MakeRoom().

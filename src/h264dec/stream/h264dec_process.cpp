@@ -141,7 +141,7 @@ Status DecodeCall::NextAccessUnit(NalRecords& records) {
   if (job.unit.hasSlice) {
     ORMIX_TRY(PrepareStore(handle_, job.unit));
     CompleteJob(&job);
-    decodeStatus_ = ring.ThreadsOn() ? ring.MakeRoom() : ring.DecodeHere(job);
+    decodeStatus_ = ring.ThreadsOn() ? ring.MakeRoom(job.unit) : ring.DecodeHere(job);
   }
   // The choice needs the order token, which leaves with the worker; the copy runs beside the worker.
   const H264DecPicture* picture = Choose();

@@ -10,7 +10,8 @@ namespace {
 constexpr uint32_t Wrapping(int32_t value) { return static_cast<uint32_t>(value); }
 
 uint32_t SumOfOffsets(const H264DecSps& sps, uint32_t count) {
-  return std::accumulate(sps.offsetForRefFrame, sps.offsetForRefFrame + count, uint32_t{0});
+  return static_cast<uint32_t>(
+      std::accumulate(sps.offsetForRefFrame, sps.offsetForRefFrame + count, int64_t{0}));
 }
 
 }  // namespace

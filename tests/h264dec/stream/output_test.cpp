@@ -85,6 +85,12 @@ TEST(H264Output, LeadingPicturesAreDroppedAndLeaveNoTrace) {
   EXPECT_EQ(channel.Drain(), (Values{1, 2, 3, 4}));
 }
 
+TEST(H264Output, PicturesThatLeadAnIdrPictureAreShown) {
+  Channel channel(kMain);
+  channel.FeedEach({Idr(2), At(-2, 1, 1, false), Painted(1, 3)});
+  EXPECT_EQ(channel.Drain(), (Values{1, 2, 3}));
+}
+
 TEST(H264Output, FieldsPairUpOrAreReportedLost) {
   Channel channel({.fields = true});
   EXPECT_EQ(channel.Feed(Idr(1, kBottom)), VID_NO_PICTURE);

@@ -14,7 +14,7 @@ const H264Sps kTall{.widthMbs = 16, .heightMbs = 220, .fields = true};
 
 void ExpectExactWithEveryCount(const Vector& vector) {
   const Bytes stream = ReadFile(vector.path);
-  for (const uint32_t count : {3, 7}) {  // the vector tests use 2
+  for (const uint32_t count : {2, 3, 7}) {
     VidExtThreads threads{VID_EXT_THREADS, 1, count};
     H264Decoder decoder(vector.width, vector.height, &threads);
     const DecodedStream decoded = DecodeStream(decoder, SplitAccessUnits(stream));
@@ -135,6 +135,15 @@ TEST(H264Threads, AFailureIsReportedLateAndSparesTheNextPeriod) {
   EXPECT_EQ(statuses, (std::vector<Status>{VID_NO_PICTURE, VID_NO_PICTURE, kOk, kFailure, kFailure, kOk,
                                            kFailure, kOk}));
   EXPECT_EQ(channel.Drain(), (Values{1, 3, 4, 4, 4}));
+}
+
+TEST(H264Threads, AnIdrPictureBehindASkippedOneIsDecoded) {
+  for (const uint32_t heightMbs : {2, 220}) {
+    Channel channel({.widthMbs = 16, .heightMbs = heightMbs});
+    channel.FeedEach({Idr(1), With(Repeated(1), [](Slice& s) { s.qpDelta = 99; })});
+    channel.Feed(Join({channel.Write(Painted(2, 2)), channel.Write(Idr(3))}));
+    EXPECT_EQ(channel.Drain(), (Values{1, 3}));
+  }
 }
 
 TEST(H264Threads, TheSizeSwitchesThreadsOffAndOn) {
