@@ -100,16 +100,16 @@ void Mpeg4DecIdct8x8(Block& block) {
 }
 
 template <bool kAdd>
-void Mpeg4DecStoreBlock8x8(const Block& block, uint8_t* dst, ptrdiff_t stride) {
+void Mpeg4DecStoreBlock8x8(Block& block, uint8_t* dst, ptrdiff_t stride) {
   for (int y = 0; y < 8; ++y, dst += stride) {
     for (int x = 0; x < 8; ++x) dst[x] = ClampToByte(block.values[8 * y + x] + (kAdd ? dst[x] : 0));
   }
+  block = {};
 }
 
-void Mpeg4DecIdctAdd8x8(const Block& block, uint8_t* dst, ptrdiff_t stride) {
-  Block residual = block;
-  Mpeg4DecIdct8x8(residual);
-  Mpeg4DecStoreBlock8x8<true>(residual, dst, stride);
+void Mpeg4DecIdctAdd8x8(Block& block, uint8_t* dst, ptrdiff_t stride) {
+  Mpeg4DecIdct8x8(block);
+  Mpeg4DecStoreBlock8x8<true>(block, dst, stride);
 }
 
 }  // namespace

@@ -14,6 +14,13 @@ void LoadRows(const Block& block, Rows& rows) {
   for (int y = 0; y < 8; ++y) rows[y] = Load16(block.values + 8 * y);
 }
 
+void TakeRows(Block& block, Rows& rows) {
+  LoadRows(block, rows);
+  // Left as a loop, GCC makes this a string instruction that is slow to start.
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) Store16(block.values + 8 * y, _mm_setzero_si128());
+}
+
 __m128i Clamp(__m128i values, int16_t lowest, int16_t highest) {
   return _mm_min_epi16(_mm_max_epi16(values, _mm_set1_epi16(lowest)), _mm_set1_epi16(highest));
 }
@@ -58,15 +65,15 @@ template <bool kAdd>
 }
 
 template <bool kAdd>
-void Mpeg4DecStoreBlock8x8Sse2(const Block& block, uint8_t* dst, ptrdiff_t stride) {
+void Mpeg4DecStoreBlock8x8Sse2(Block& block, uint8_t* dst, ptrdiff_t stride) {
   Rows rows;
-  LoadRows(block, rows);
+  TakeRows(block, rows);
   StoreRows<kAdd>(rows, dst, stride);
 }
 
-void Mpeg4DecIdctAdd8x8Sse2(const Block& block, uint8_t* dst, ptrdiff_t stride) {
+void Mpeg4DecIdctAdd8x8Sse2(Block& block, uint8_t* dst, ptrdiff_t stride) {
   Rows rows;
-  LoadRows(block, rows);
+  TakeRows(block, rows);
   Idct8x8Sse2(rows);
   StoreRows<true>(rows, dst, stride);
 }

@@ -37,6 +37,10 @@ constexpr int kBadCodeBits = 9;
 // A level's magnitude m is stored as m x factor + offset.
 struct Scale {
   int32_t factor = 1, offset = 0;
+
+  int32_t Saturated(int32_t level) const {
+    return std::clamp(level * factor + std::clamp(level, -1, 1) * offset, kMinCoefficient, kMaxCoefficient);
+  }
 };
 
 struct Escaped {
@@ -69,33 +73,43 @@ struct Escaped {
   return true;
 }
 
-[[gnu::always_inline]] inline bool ReadRunLevels(BitReader& reader, const CoeffTable& table, Block& block,
-                                                 const uint8_t scan[64], size_t position, Scale scale) {
-  for (;; ++position) {
-    const uint64_t window = reader.Window();
+// One loop runs through all the blocks, because a branch on `last` would be mispredicted once in each.
+[[gnu::always_inline]] inline bool ReadRunLevels(BitReader& callers, const CoeffTable& table, Block* block,
+                                                 int count, const uint8_t scan[64], size_t position,
+                                                 Scale scale) {
+  BitReader reader = callers;  // in registers
+  uint64_t window = reader.Window();
+  for (const Block* end = block + count; block != end;) {
     const auto& [code, length] = table.codes.Find(window);
     int32_t value;
-    bool last;
+    size_t last;
     if (length != 0) [[likely]] {
-      // No level of the table is large enough to saturate.
-      const auto sign = static_cast<int32_t>(static_cast<int64_t>(window << length) >> 63);
-      value = ((code.level * scale.factor + scale.offset) ^ sign) - sign;
+      // Loading from before the code, rather than after it, need not wait for the lookup.
+      window = reader.Window() << length;
+      const auto sign = static_cast<int32_t>(static_cast<int64_t>(window) >> 63);
+      window <<= 1;
+      reader.Skip(length + 1U);
+      value = ((code.level * scale.factor + scale.offset) ^ sign) - sign;  // too small to saturate
       position += code.run;
       last = code.last;
-      reader.Skip(length + 1U);
     } else {
       Escaped escaped;
-      if (!ReadEscaped(reader, table, escaped)) return false;
-      const int32_t sign = std::clamp(escaped.level, -1, 1);
-      value =
-          std::clamp(escaped.level * scale.factor + sign * scale.offset, kMinCoefficient, kMaxCoefficient);
+      callers = reader;
+      if (!ReadEscaped(callers, table, escaped)) return false;
+      reader = callers;
+      window = reader.Window();
+      value = scale.Saturated(escaped.level);
       position += escaped.run;
       last = escaped.last;
     }
-    if (position > 63) return false;
-    block.values[scan[position]] = static_cast<int16_t>(value);
-    if (last) return true;
+    if (position > 63) [[unlikely]]
+      break;
+    block->values[scan[position]] = static_cast<int16_t>(value);
+    block += last;
+    position = (position + 1) & (last - 1);
   }
+  callers = reader;
+  return position <= 63;
 }
 
 }  // namespace
@@ -110,17 +124,13 @@ bool Mpeg4DecReadIntraDc(BitReader& reader, bool luma, int16_t& difference) {
 }
 
 bool Mpeg4DecReadBlockCoeffs(BitReader& reader, Block& block, const uint8_t scan[64], int start) {
-  return ReadRunLevels(reader, kIntraTable, block, scan, start, {});
+  return ReadRunLevels(reader, kIntraTable, &block, 1, scan, start, {});
 }
 
 bool Mpeg4DecReadInterCoeffs(BitReader& reader, Block* blocks, int count, const uint8_t scan[64],
                              int32_t quantiser) {
   const Scale scale = quantiser ? Scale{2 * quantiser, H263Offset(quantiser)} : Scale{};
-  for (Block* block = blocks; block != blocks + count; ++block) {
-    block->Clear();
-    if (!ReadRunLevels(reader, kInterTable, *block, scan, 0, scale)) return false;
-  }
-  return true;
+  return ReadRunLevels(reader, kInterTable, blocks, count, scan, 0, scale);
 }
 
 }  // namespace ormix::mpeg4

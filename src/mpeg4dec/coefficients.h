@@ -16,7 +16,8 @@ namespace ormix::mpeg4 {
 [[nodiscard]] bool Mpeg4DecReadBlockCoeffs(BitReader& reader, Block& block, const uint8_t scan[64],
                                            int start);
 
-// Fills count inter blocks, dequantised by the H.263 method, or with their levels if quantiser is 0.
+// Fills count cleared inter blocks (at least one), dequantised by the H.263 method, or with their levels if
+// quantiser is 0.
 [[nodiscard]] bool Mpeg4DecReadInterCoeffs(BitReader& reader, Block* blocks, int count,
                                            const uint8_t scan[64], int32_t quantiser);
 

@@ -82,7 +82,6 @@ bool Mpeg4DecDecodeIntraMb(BitReader& reader, Mpeg4DecMbContext& mb, const Neigh
     const Predictors& from = predictorsOf(source);
 
     Block& block = mb.blocks[k];
-    block.Clear();
     if (coding.separateDc && !Mpeg4DecReadIntraDc(reader, k < 4, block.values[0])) return false;
     const uint8_t* scan = ChooseScan(coding, mb.acPred, fromAbove);
     if (IsCoded(mb.pattern, k) && !Mpeg4DecReadBlockCoeffs(reader, block, scan, coding.separateDc))

@@ -34,7 +34,8 @@ using QuarterSampleKernel = void (*)(uint8_t* dst, ptrdiff_t dstStride, const ui
 // Copies or transposes a block. The two do not overlap, and need no alignment.
 using MoveKernel = void (*)(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride);
 
-using StoreKernel = void (*)(const Block& block, uint8_t* dst, ptrdiff_t stride);
+// Stores or adds a block, clamped to bytes, and leaves it zeroed for the next macroblock.
+using StoreKernel = void (*)(Block& block, uint8_t* dst, ptrdiff_t stride);
 using FillKernel = void (*)(uint8_t* dst, uint8_t value, size_t count);
 using RowCopyKernel = void (*)(uint8_t* dst, const uint8_t* src, size_t count);
 
@@ -52,7 +53,7 @@ struct Mpeg4DecKernelTable {
   void (*dequantMpegInter)(Block& block, int32_t quantiser, const uint8_t matrix[64]);
   void (*idct)(Block& block);
   StoreKernel putBlock;
-  void (*idctAddInterMb)(const Mpeg4DecMbContext& mb);
+  void (*idctAddInterMb)(Mpeg4DecMbContext& mb);
 
   // Filters eight samples across the horizontal edge above q0, three rows deep on either side.
   void (*deblockEdge)(uint8_t* q0, ptrdiff_t stride, int32_t quantiser);
@@ -81,8 +82,8 @@ void SelectPictureKernelsSse2(Mpeg4DecKernelTable& table, CpuFeatureFlags featur
 
 // Transforms each coded block of an inter macroblock and adds it to the prediction.
 template <StoreKernel kIdctAdd>
-void Mpeg4DecIdctAddInterMb(const Mpeg4DecMbContext& mb) {
-  const Block* block = mb.blocks;
+void Mpeg4DecIdctAddInterMb(Mpeg4DecMbContext& mb) {
+  Block* block = mb.blocks;
   for (uint32_t left = mb.pattern; left != 0;) {
     const int bit = 31 - __builtin_clz(left);
     left ^= 1U << bit;

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace ormix::mpeg4 {
 
@@ -18,11 +17,6 @@ constexpr int16_t HalveToOdd(int32_t value) { return static_cast<int16_t>(value 
 // Coefficients or residuals in raster order.
 struct alignas(16) Block {
   int16_t values[64];
-
-  // By rows: for the whole, GCC picks a string instruction that is slow to start.
-  void Clear() {
-    for (int row = 0; row < 8; ++row) std::memset(values + 8 * row, 0, 8 * sizeof(int16_t));
-  }
 };
 
 // A macroblock's blocks are Y0 to Y3, U and V.
@@ -75,7 +69,7 @@ struct FieldMotion {
 };
 
 struct Mpeg4DecMbContext {
-  Block blocks[kBlocks];  // intra: all six; inter: the coded ones, packed
+  Block blocks[kBlocks];  // intra: all six; inter: the coded ones, packed; between macroblocks: zero
   int32_t column, row;
   Mpeg4DecMbInfo* info;
   MbSamples samples;  // in the current frame

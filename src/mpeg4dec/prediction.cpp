@@ -103,7 +103,8 @@ MotionVector InterPredictor::PredictFourBlocks(const Mpeg4DecMbContext& mb) {
 
 // Field vectors are taken as half samples even in a quarter-sample layer, which the standard does not do.
 void InterPredictor::PredictField(const Mpeg4DecMbContext& mb, int parity) {
-  const auto [vector, select] = mb.fields[parity];
+  const MotionVector vector = mb.fields[parity].vector;
+  const int select = mb.fields[parity].reference;
   const YuvPlanes& planes = reference_.planes;
   for (int half = 0; half < 2; ++half) {
     PredictHalf<k8x8, kLumaBorder>(mb.samples.OfBlock(2 * parity + half, true), planes.y,

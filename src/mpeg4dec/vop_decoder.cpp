@@ -164,7 +164,7 @@ class VopDecoder {
   Packet packet_;
   InterPredictor predictor_;
   int32_t number_ = 0;  // of mb_
-  Mpeg4DecMbContext mb_;
+  Mpeg4DecMbContext mb_{};
 };
 
 }  // namespace
