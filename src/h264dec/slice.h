@@ -49,6 +49,7 @@ struct SliceParams {
 
   bool cabac;            // entropy_coding_mode_flag
   uint8_t cabacInitIdc;  // 0 to 2
+  bool highProfile;
   bool transform8x8Mode;
   bool constrainedIntraPred;
   bool direct8x8Inference;

@@ -17,8 +17,11 @@ constexpr Status FailureOf(BlockCategory category) {
   }
 }
 
-// Enough for every level of 16 bits.
-constexpr int kMaxLevelPrefix = 19;
+// 19 is enough for every level of 16 bits. Only the High profile allows more than 15; luma blocks get
+// away with it in any.
+constexpr int MaxLevelPrefix(BlockCategory category, bool highProfile) {
+  return highProfile || (category != kChromaDc && category != kChromaAc) ? 19 : 15;
+}
 
 template <class Table>
 [[gnu::always_inline]] inline int ReadCode(H264DecBitReader& reader, const Table& table) {
@@ -43,11 +46,11 @@ int PredictTotalCoeff(const uint8_t* cell) {
   return code % 4 <= code / 4 + 1 ? code + 4 : VlcEntry::kNoCode;
 }
 
-// levelCode for a level_prefix of 14 or more; negative above kMaxLevelPrefix.
+// levelCode for a level_prefix of 14 or more; negative above `maxPrefix`.
 [[gnu::always_inline]] inline int32_t ReadLongLevelCode(H264DecBitReader& reader, int prefix,
-                                                        int suffixLength) {
-  if (prefix > kMaxLevelPrefix) {
-    reader.Skip(kMaxLevelPrefix + 1);
+                                                        int suffixLength, int maxPrefix) {
+  if (prefix > maxPrefix) {
+    reader.Skip(maxPrefix + 1);
     return -1;
   }
   reader.Skip(static_cast<size_t>(prefix) + 1);
@@ -59,7 +62,7 @@ int PredictTotalCoeff(const uint8_t* cell) {
 
 // The levels of a block from the highest frequency down (9.2.2).
 [[gnu::always_inline]] inline bool ReadLevels(H264DecBitReader& reader, int totalCoeff, int trailingOnes,
-                                              int32_t (&levels)[16]) {
+                                              int maxPrefix, int32_t (&levels)[16]) {
   const uint64_t signs = reader.Window();
   for (int i = 0; i < 3; ++i) levels[i] = static_cast<int32_t>(static_cast<int64_t>(signs << i) >> 63) | 1;
   reader.Skip(static_cast<size_t>(trailingOnes));
@@ -76,7 +79,7 @@ int PredictTotalCoeff(const uint8_t* cell) {
       // The one that ends the prefix is read along with the suffix.
       levelCode = ((prefix - 1) << suffixLength) + static_cast<int32_t>(window >> (64 - length));
     } else {
-      levelCode = ReadLongLevelCode(reader, prefix, suffixLength);
+      levelCode = ReadLongLevelCode(reader, prefix, suffixLength, maxPrefix);
       if (levelCode < 0) return false;
     }
     levelCode += bias;
@@ -106,11 +109,11 @@ template <BlockCategory kCategory>
 
 // What follows a coeff_token other than 0.
 template <BlockCategory kCategory>
-[[gnu::always_inline]] inline bool ReadCoefficients(H264DecBitReader& reader, int token, int16_t* coef,
-                                                    const BlockScaling& scaling) {
+[[gnu::always_inline]] inline bool ReadCoefficients(H264DecBitReader& reader, int token, int maxPrefix,
+                                                    int16_t* coef, const BlockScaling& scaling) {
   const int totalCoeff = token >> 2;
   int32_t levels[16];
-  if (totalCoeff > MaxNumCoeff(kCategory) || !ReadLevels(reader, totalCoeff, token & 3, levels)) {
+  if (totalCoeff > MaxNumCoeff(kCategory) || !ReadLevels(reader, totalCoeff, token & 3, maxPrefix, levels)) {
     return false;
   }
   int zerosLeft = ReadTotalZeros<kCategory>(reader, totalCoeff);
@@ -165,7 +168,11 @@ bool CavlcSyntax::Block(const Macroblock& mb, int cell, int16_t* coef, const Blo
     const int token = kCategory == kChromaDc ? ReadCode(reader_, kChromaDcCoeffToken)
                                              : ReadCoeffToken(reader_, PredictTotalCoeff(count));
     if (token == 0) return false;
-    if (!ReadCoefficients<kCategory>(reader_, token, coef, scaling)) return Fail(FailureOf(kCategory)) != 0;
+    if (!ReadCoefficients<kCategory>(reader_, token, MaxLevelPrefix(kCategory, highProfile_), coef,
+                                     scaling)) {
+      Fail(FailureOf(kCategory));
+      return false;
+    }
     if (kCategory != kLumaDc && kCategory != kChromaDc) *count = static_cast<uint8_t>(token >> 2);
     return true;
   }

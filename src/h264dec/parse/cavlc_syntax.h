@@ -12,7 +12,8 @@ namespace ormix::h264 {
 
 class CavlcSyntax : public SyntaxStatus<CavlcSyntax> {
  public:
-  explicit CavlcSyntax(const H264DecBitReader& reader) : reader_(reader) {}
+  CavlcSyntax(const H264DecBitReader& reader, const SliceParams& slice)
+      : reader_(reader), highProfile_(slice.highProfile) {}
 
   bool Overran() const { return reader_.Overran(); }
 
@@ -103,6 +104,7 @@ class CavlcSyntax : public SyntaxStatus<CavlcSyntax> {
   int ReadUpTo(int max, Status status) { return Checked(reader_.ReadUe(), max, status); }
 
   H264DecBitReader reader_;
+  bool highProfile_;
   int64_t skipRun_ = -1;  // macroblocks still to skip; negative when mb_skip_run comes next
 };
 

@@ -39,7 +39,7 @@ Status SliceDecoder::DecodeSliceData(const SliceParams& slice, const H264DecBitR
   nextMb_ = static_cast<int32_t>(std::min(slice.firstMb, static_cast<uint32_t>(picture_->CodedMbCount())));
   if (PictureComplete()) return kOk;
   if (slice.cabac) return DecodeMacroblocks(slice, CabacSyntax(*cabac_, reader, slice, picture_->structure));
-  return reader.MoreData() ? DecodeMacroblocks(slice, CavlcSyntax(reader)) : kOk;
+  return reader.MoreData() ? DecodeMacroblocks(slice, CavlcSyntax(reader, slice)) : kOk;
 }
 
 // Parsing and reconstruction take turns, so that each keeps its code and tables in the caches for a

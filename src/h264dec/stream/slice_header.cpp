@@ -143,6 +143,7 @@ Status ParseDeblocking(H264DecBitReader& reader, const H264DecPps& pps, SlicePar
 
 void CopyFromParameterSets(const H264DecSps& sps, const H264DecPps& pps, SliceParams* params) {
   params->cabac = pps.cabac;
+  params->highProfile = sps.profileIdc == kHigh;
   params->transform8x8Mode = pps.transform8x8Mode;
   params->constrainedIntraPred = pps.constrainedIntraPred;
   params->direct8x8Inference = sps.direct8x8Inference;

@@ -45,8 +45,8 @@ TEST(Cavlc, RefusesEachBadElementWithItsOwnCode) {
       {"16 positions in a chroma AC block", kSliceP, ChromaAcHeader() + "01 0 000000001", 0xA1C20026},
       {"run_before above the zeros left", kSliceP, LumaHeader() + "001 00 0011 00001", 0xA1C20025},
       {"luma level_prefix 20", kSliceP, LumaHeader() + "000101" + Zeros(20), 0xA1C20025},
-      {"chroma DC level_prefix 20", kSliceP, ChromaDcHeader() + "000111" + Zeros(20), 0xA1C20027},
-      {"chroma AC level_prefix 20", kSliceP, ChromaAcHeader() + "000101" + Zeros(20), 0xA1C20026},
+      {"chroma DC level_prefix 16", kSliceP, ChromaDcHeader() + "000111" + Zeros(16), 0xA1C20027},
+      {"chroma AC level_prefix 16", kSliceP, ChromaAcHeader() + "000101" + Zeros(16), 0xA1C20026},
   };
   for (const auto& test : cases) {
     SliceRig rig(1, 1);
@@ -63,6 +63,7 @@ TEST(Cavlc, DecodesLevelsUpToPrefix19) {
     const Bits block = "000101" + Zeros(prefix) + "1" + Fixed(1, prefix - 3) + "1";
     ASSERT_EQ(rig.Decode(kSliceP, LumaHeader() + block + "111"), kOk);
     EXPECT_EQ(rig.records[0].lumaCoef[0], level);
+    rig.slice.highProfile = true;
     ASSERT_EQ(rig.Decode(kSliceP, ChromaAcHeader() + block + "111 1111"), kOk);
     EXPECT_EQ(rig.records[0].chromaCoef[0][4], level);
   }

@@ -93,17 +93,10 @@ class SliceRig {
 
   static PictureView MakeFrame(std::vector<uint8_t>& store, int widthMbs, int heightMbs, uint8_t value) {
     const ptrdiff_t stride = 16 * widthMbs + 64;
-    const ptrdiff_t lumaBytes = stride * (16 * heightMbs + 128);
-    store.assign(static_cast<size_t>(lumaBytes * 3 / 2), value);
-    uint8_t* cb = store.data() + lumaBytes + 16 * stride + 16;
-    return {store.data() + 64 * stride + 32,
-            cb,
-            cb + lumaBytes / 4,
-            nullptr,
-            stride,
-            stride / 2,
-            nullptr,
-            kFrame};
+    const ptrdiff_t lumaBytes = stride * 16 * heightMbs;
+    store.assign(static_cast<size_t>(lumaBytes * 3 / 2 + 64), value);
+    uint8_t* cb = store.data() + lumaBytes + 16;
+    return {store.data() + 32, cb, cb + lumaBytes / 4, nullptr, stride, stride / 2, nullptr, kFrame};
   }
 
   std::vector<uint8_t> samples_;
