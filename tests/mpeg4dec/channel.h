@@ -3,6 +3,7 @@
 
 #include "mpeg4dec/decoder.h"
 #include "support/decoder.h"
+#include "writer.h"
 
 namespace ormix::test {
 
@@ -30,5 +31,16 @@ class Mpeg4Channel {
   mpeg4::Mpeg4DecKernelTable kernels_;
   Decoder decoder_;
 };
+
+// A VOL and an I-VOP of random texture.
+inline Bytes TexturedPicture(const Mpeg4Vol& vol, uint64_t seed = 1, int quantiser = 8) {
+  Random random(seed);
+  Mpeg4Writer writer(vol);
+  writer.Vol().Vop({.quantiser = quantiser});
+  for (int n = 0; n < vol.Macroblocks(); ++n) writer.Texture(random);
+  return writer.Finish();
+}
+
+inline Bytes NotCodedVop() { return Mpeg4Writer().Vop({.type = Mpeg4Vop::kP, .coded = false}).Finish(); }
 
 }  // namespace ormix::test
