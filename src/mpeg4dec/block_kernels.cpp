@@ -1,6 +1,5 @@
 // The plain kernels from levels to samples: inverse quantisation (ISO/IEC 14496-2, 7.4.4) and inverse DCT.
 #include <algorithm>
-#include <cstdlib>
 
 #include "dsp/plane.h"
 #include "mpeg4dec/kernels.h"
@@ -10,19 +9,22 @@ namespace {
 
 int16_t Saturate(int32_t value) { return std::clamp(value, kMinCoefficient, kMaxCoefficient); }
 
-// Gives each level other than 0 the new magnitude scale(its magnitude, its position).
+// Gives each level other than 0 the new magnitude scale(its magnitude, its position). Without branches and in
+// narrow types, so that compilers take eight levels at a time.
 template <class Scale>
 void Dequantise(Block& block, Scale scale) {
   for (int i = 0; i < 64; ++i) {
-    const int32_t level = block.values[i];
-    if (level == 0) continue;
-    const int32_t magnitude = scale(std::abs(level), i);
-    block.values[i] = Saturate(level < 0 ? -magnitude : magnitude);
+    const int16_t level = block.values[i], sign = level >> 15;
+    const int32_t scaled = scale(static_cast<uint16_t>((level ^ sign) - sign), i);
+    const auto magnitude = static_cast<int16_t>(std::min(scaled, -kMinCoefficient) & -(level != 0));
+    block.values[i] = std::min<int16_t>((magnitude ^ sign) - sign, kMaxCoefficient);
   }
 }
 
+uint16_t Weight(int32_t quantiser, uint8_t entry) { return quantiser * entry; }
+
 void Mpeg4DecDequantH263Inter(Block& block, int32_t quantiser) {
-  Dequantise(block, [&](int32_t level, int) { return 2 * quantiser * level + H263Offset(quantiser); });
+  Dequantise(block, [=](uint16_t level, int) { return 2 * quantiser * level + H263Offset(quantiser); });
 }
 
 void Mpeg4DecDequantH263Intra(Block& block, int32_t quantiser, int32_t dcScaler) {
@@ -34,12 +36,14 @@ void Mpeg4DecDequantH263Intra(Block& block, int32_t quantiser, int32_t dcScaler)
 // Intra blocks get no mismatch control.
 void Mpeg4DecDequantMpegIntra(Block& block, int32_t quantiser, int32_t dcScaler, const uint8_t matrix[64]) {
   const int16_t dc = Saturate(block.values[0] * dcScaler);
-  Dequantise(block, [&](int32_t level, int i) { return (level * quantiser * matrix[i]) >> 3; });
+  Dequantise(block, [=](uint16_t level, int i) { return (level * Weight(quantiser, matrix[i])) >> 3; });
   block.values[0] = dc;
 }
 
 void Mpeg4DecDequantMpegInter(Block& block, int32_t quantiser, const uint8_t matrix[64]) {
-  Dequantise(block, [&](int32_t level, int i) { return ((2 * level + 1) * quantiser * matrix[i]) >> 4; });
+  Dequantise(block, [=](uint16_t level, int i) {
+    return (2 * (level * Weight(quantiser, matrix[i])) + Weight(quantiser, matrix[i])) >> 4;
+  });
   int16_t parity = 0;
   for (const int16_t value : block.values) parity ^= value;
   block.values[63] ^= ~parity & 1;

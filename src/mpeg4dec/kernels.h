@@ -27,7 +27,7 @@ enum Direction { kHorizontal, kVertical };
 using HalfSampleKernel = void (*)(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride,
                                   int rounding);
 
-// Makes N samples from N + 1 in each of count rows (kHorizontal) or columns (kVertical).
+// Makes N samples from N + 1 in each of count rows (kHorizontal) or columns (kVertical), at most N + 1.
 using QuarterSampleKernel = void (*)(uint8_t* dst, ptrdiff_t dstStride, const uint8_t* src,
                                      ptrdiff_t srcStride, int count, int rounding);
 

@@ -1,5 +1,6 @@
 // The plain kernels of motion compensation (ISO/IEC 14496-2, 7.6.2).
 #include <algorithm>
+#include <cstring>
 
 #include "dsp/plane.h"
 #include "mpeg4dec/kernels.h"
@@ -56,14 +57,18 @@ uint8_t Interpolate(Tap tap, int rounding) {
 template <int N, int kQuarters>
 void Mpeg4DecQpelHorz(uint8_t* __restrict dst, ptrdiff_t dstStride, const uint8_t* src, ptrdiff_t srcStride,
                       int count, int rounding) {
-  for (int y = 0; y < count; ++y, dst += dstStride, src += srcStride) {
-    uint8_t line[N + 1 + 2 * kReach];
-    std::copy_n(src, N + 1, line + kReach);
+  // All lines are made first: a wide load would have to wait for the narrow stores just before it.
+  uint8_t lines[N + 1][N + 1 + 2 * kReach];
+  for (int y = 0; y < count; ++y, src += srcStride) {
+    std::memcpy(lines[y] + kReach, src, N + 1);
     for (int i = 1; i <= kReach; ++i) {
-      line[kReach - i] = src[Mirror<N>(-i)];
-      line[kReach + N + i] = src[Mirror<N>(N + i)];
+      lines[y][kReach - i] = src[Mirror<N>(-i)];
+      lines[y][kReach + N + i] = src[Mirror<N>(N + i)];
     }
-    for (int x = 0; x < N; ++x) dst[x] = Interpolate<kQuarters>([&](int i) { return line[x + i]; }, rounding);
+  }
+  for (int y = 0; y < count; ++y, dst += dstStride) {
+    for (int x = 0; x < N; ++x)
+      dst[x] = Interpolate<kQuarters>([&](int i) { return lines[y][x + i]; }, rounding);
   }
 }
 

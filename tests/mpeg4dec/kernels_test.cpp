@@ -66,9 +66,9 @@ TEST(Mpeg4Kernels, ThePlainInverseDctClampsHugeResults) {
   Block tall{};
   tall.values[8] = tall.values[24] = tall.values[40] = 2047;
   expectClamped(tall, {0, 7});
-  // This row needs more than 32 bits inside. Columns 2 and 5 outgrow the 16 bits between the passes, and
+  // This row needs more than 32 bits inside. Columns 1 and 6 outgrow the 16 bits between the passes, and
   // wrap.
-  expectClamped({{0, 2047, 0, -2047, 0, -2047, 0, -2047}}, {0, 1, 3, 4, 6, 7});
+  expectClamped({{0, 2047, 0, -2047, 0, -2047, 0, -2047}}, {0, 2, 3, 4, 5, 7});
 }
 
 TEST(Mpeg4Kernels, DequantisersRoundAndSaturate) {
