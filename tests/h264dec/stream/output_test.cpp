@@ -135,6 +135,21 @@ TEST(H264Output, PicturesMayBeReleasedUnwritten) {
   EXPECT_EQ(channel.Drain(), Values{11});
 }
 
+TEST(H264Output, UnwrittenPicturesKeepTheirChromaEdges) {
+  for (const bool written : {true, false}) {
+    Channel channel;
+    const Slice upper{.idr = true, .mbCount = 8, .value = 100, .qpDelta = 20, .deblockingIdc = 0};
+    const Slice lower = With(upper, [](Slice& s) { s.firstMb = 8, s.value = 110; });
+    channel.in.decoderFlags = written ? 0 : VID_H264_NO_OUTPUT;
+    channel.Feed(Join({channel.Write(upper), channel.Write(lower)}));
+    channel.in.decoderFlags = 0;
+    ASSERT_EQ(channel.Feed(Repeated(1)), kOk);
+    const YuvPlanes picture = TightI420(channel.out.picture, 128, 32);
+    EXPECT_GT(picture.y.Row(15)[100], 100);
+    EXPECT_EQ(picture.u.Row(7)[50] > 100, written);
+  }
+}
+
 // An I420 picture whose sample (x, y) of a plane is sample(source plane, x, y, 0 for luma or 1).
 template <class Sample>
 Bytes Model(const ConstYuvPlanes& source, int32_t width, int32_t height, Sample sample) {
