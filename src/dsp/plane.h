@@ -45,6 +45,18 @@ struct BasicPlane {
 using Plane = BasicPlane<uint8_t>;
 using ConstPlane = BasicPlane<const uint8_t>;
 
+// Calls visit(Plane) with the parts of a plane that a rectangle of the frame covers. In a field pair, the
+// first field has the rectangle's even lines and the second its odd ones.
+template <class Visit>
+void ForEachCoveredPart(Plane plane, bool fieldPair, Rect rect, Visit visit) {
+  if (rect.width <= 0 || rect.height <= 0) return;
+  if (!fieldPair) return visit(plane.Crop(rect));
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    const int32_t first = (rect.top + 1 - parity) / 2, end = (rect.top + rect.height + 1 - parity) / 2;
+    if (end > first) visit(plane.StackedField(parity).Crop({rect.left, first, rect.width, end - first}));
+  }
+}
+
 // Copies as much as dst holds. The planes do not overlap.
 void CopyPlane(ConstPlane src, Plane dst);
 
