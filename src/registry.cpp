@@ -50,15 +50,15 @@ constexpr VidDecRecord kVidEncEnd{0, nullptr, "VID_ENC_END"};
 constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgBegin,
     &kImgAdapt16vs9Record,
-    nullptr,  // kImgAddImageRecord
+    &kImgAddImageRecord,
     nullptr,  // kImgAptZoomRecord
-    nullptr,  // kImgBannerRecord
+    &kImgBannerRecord,
     nullptr,  // kImgBannerLogoRecord
     &kImgBmpToYuvAlphaRecord,
     &kImgFilterOsdRecord,
     &kImgGenerateImageRecord,
     nullptr,  // kImgLogoRecord
-    nullptr,  // kImgMergeRecord
+    &kImgMergeRecord,
     nullptr,  // kImgMergeZoomRecord
     &kImgMosaicRecord,
     &kImgPnChangeRecord,
