@@ -68,7 +68,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgYuv422SplitRecord,
     nullptr,  // kImgZoomRecord
     nullptr,  // kImgZoomUyvyRecord
-    nullptr,  // kImgResizerRecord
+    &kImgResizerRecord,
     nullptr,  // kImgMultiDecRecord
     nullptr,  // kImgRgbToYuvRecord
     nullptr,  // kImgTemporalFilterRecord

@@ -22,27 +22,35 @@
  * picture inside the fills; "bare" is the same size without cuts, margins or fills. With W the width of the
  * cut source and R that of the destination inside its margins, a budget (a, b) asks for a*W + b*R <= 98304.
  *
- *   from  to          same size                scaled                      budget
- *   I420  I420        all                      all                         (4, 2); scaled (16, 4)
- *   I420  UYVY        (1,1) (3,3) (2,1)        (1,1) (3,3) (2,1)           (6, 8); (2,1) (12, 16); scaled
- * (16, 6) I420  I422        (1,1) (3,1) (any,3)      (1,1) (3,1) (3,3)           (16, 4) I422  I420, I422 all
- * (1,1) (3,1)                 (16, 4) UYVY  I420        (1 or 3, any)            (1,1) (1,2) (3,1) (3,3) (8,
- * 6) UYVY  UYVY        (1 or 3, 1 or 3)         (1 or 3, 1 or 3)            (8, 6) YUYV  YUYV        (1,1)
- * (1,1)                       (8, 6) YUYV  NV12        (1,1)                    (1,1) NV12  NV12        (1,1)
- * (1,1) YV12  YV12        (1,1) YUYV  I420        bare, all                                            (8, 6)
- *   I420  YUYV        bare, all                                            (6, 8)
+ *   from  to          same size               scaled                   budget
+ *   I420  I420        all                     all                      (4, 2); scaled (16, 4)
+ *   I420  UYVY        (1,1) (3,3)                                      (6, 8)
+ *                     (2,1)                                            (12, 16)
+ *                                             (1,1) (2,1) (3,3)        (16, 6)
+ *   I420  I422        (1,1) (3,1) (any,3)     (1,1) (3,1) (3,3)        (16, 4)
+ *   I422  I420, I422  all                     (1,1) (3,1)              (16, 4)
+ *   UYVY  I420        (1 or 3, any)           (1,1) (1,2) (3,1) (3,3)  (8, 6)
+ *   UYVY  UYVY        (1 or 3, 1 or 3)        (1 or 3, 1 or 3)         (8, 6)
+ *   YUYV  YUYV        (1,1)                   (1,1)                    (8, 6)
+ *   YUYV  NV12        (1,1)                   (1,1)
+ *   NV12  NV12        (1,1)                   (1,1)
+ *   YV12  YV12        (1,1)
+ *   YUYV  I420        bare, all                                        (8, 6)
+ *   I420  YUYV        bare, all                                        (6, 8)
  *   I420  NV12, NV21  bare, (1,1)
  *   NV12  I420        bare, (1,1) (1,2); the same from NV21
  *   NV12  NV21        bare, (1,1); the same from NV21 to NV12
  *
- * Scaling (3,1) uses the first field alone. Some sizes are treated apart:
+ * Scaling (3,1) uses the first field alone, and so does (3,1) to or from I422 at any size. Some sizes are
+ * treated apart:
+ *
  *   - An I420 field pair 352, 704 or 720 wide to an I420 frame of at most 352 x 288 uses the first field
- * alone, and of 720 pixels the central 704.
- *   - So does UYVY 720 wide to I420 352 wide without fills, for all image types but (2,2), and to an I420
- * frame 96, 112 or 176 wide; a field-pair destination gets both fields.
+ *     alone, and of 720 pixels the central 704.
+ *   - So does UYVY 720 wide, without fills, to I420 352 wide (all image types but (2,2); a field-pair
+ *     destination gets both fields) and to an I420 frame 96, 112 or 176 wide.
  *   - UYVY to I420 (2,2) exists at 720 x 576 without fills.
- *   - UYVY to I420 at the same size, 720 wide, without fills and not from a field pair, compares the
- * picture's mean colour with the previous picture's, and writes 1 or 0 into the destination's sceneFlag.
+ *   - UYVY to I420 at the same size, 720 wide, without fills and not from a field pair, compares the mean
+ *     colour with the previous picture's, and writes 1 or 0 into the destination's sceneFlag.
  */
 
 enum { IMG_RESIZER_EXT_MAGIC = 0xAAAA, IMG_RESIZER_MODE_NEAREST = 0x5555 };
@@ -60,9 +68,9 @@ ORMIX_ASSERT_SIZE(ImgResizerExt, 8);
  * and bottom. With (3,3) into I420, so are dstHeight, fillTop and fillBottom. A field pair's fields each take
  * half of the cuts and fills at top and bottom. */
 typedef struct ImgResizerParam {
-  int32_t srcWidth;    /* pixels; at most 12288 after the cuts, 49152 for I420 to I420 or equal whole sizes */
-  int32_t srcHeight;   /* frame lines; at most 32766 */
-  uint32_t srcYuvType; /* IMG_YUV_... */
+  int32_t srcWidth;      /* pixels; once cut, at most 12288 (49152 for I420 to I420 or equal sizes) */
+  int32_t srcHeight;     /* frame lines; at most 32766 */
+  uint32_t srcYuvType;   /* IMG_YUV_... */
   uint32_t srcImageType; /* IMG_IMAGE_... */
   int32_t cutTop;        /* source lines left out */
   int32_t cutBottom;
@@ -73,7 +81,7 @@ typedef struct ImgResizerParam {
   int32_t dstHeight;     /* frame lines */
   uint32_t dstYuvType;   /* IMG_YUV_... */
   uint32_t dstImageType; /* IMG_IMAGE_... */
-  int32_t marginTop; /* destination lines left alone; a field pair's two fields lie together between them */
+  int32_t marginTop;     /* destination lines left alone; both fields of a pair lie between them */
   int32_t marginBottom;
   int32_t marginLeft; /* destination pixels left alone */
   int32_t marginRight;
