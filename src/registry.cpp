@@ -51,7 +51,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgBegin,
     &kImgAdapt16vs9Record,
     &kImgAddImageRecord,
-    nullptr,  // kImgAptZoomRecord
+    &kImgAptZoomRecord,
     &kImgBannerRecord,
     nullptr,  // kImgBannerLogoRecord
     &kImgBmpToYuvAlphaRecord,
@@ -63,11 +63,11 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgMosaicRecord,
     &kImgPnChangeRecord,
     &kImgYuv420ToRgbRecord,
-    nullptr,  // kImgYuv420ToYuv422Record
-    nullptr,  // kImgYuv422ToYuv420Record
+    &kImgYuv420ToYuv422Record,
+    &kImgYuv422ToYuv420Record,
     &kImgYuv422SplitRecord,
-    nullptr,  // kImgZoomRecord
-    nullptr,  // kImgZoomUyvyRecord
+    &kImgZoomRecord,
+    &kImgZoomUyvyRecord,
     &kImgResizerRecord,
     nullptr,  // kImgMultiDecRecord
     nullptr,  // kImgRgbToYuvRecord

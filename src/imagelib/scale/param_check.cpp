@@ -13,8 +13,6 @@ bool IsYuvType(uint32_t type) {
                  IMG_YUV_YUYV);
 }
 
-bool IsImageType(uint32_t type) { return InRange(type, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED); }
-
 bool IsHeight(int32_t height, uint32_t imageType) {
   return height > 0 && IsMultipleOf(height, imageType == IMG_IMAGE_FIELD_PAIR ? 4 : 2);
 }
