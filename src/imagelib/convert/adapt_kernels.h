@@ -19,18 +19,24 @@ struct ImgAdapt16vs9KernelTable {
 ImgAdapt16vs9KernelTable ImgAdapt16vs9SelectKernels(CpuFeatureFlags features);
 void ImgAdapt16vs9SqueezeSsse3(uint8_t* picture, int32_t height);
 
-// Groups::Squeeze(from, to, count) turns count groups of eight samples into groups of six. It may read and
-// write up to 16 bytes too many, which land in the padding of the copy and in the right bar.
+// Groups::Squeeze(from, to, count) turns count groups of eight samples into groups of six. It may write this
+// many bytes more.
+inline constexpr int32_t kSqueezeOverrun = 4;
+
+// Lines are built a few at a time between bars that are painted once, and then copied back.
 template <class Groups, int32_t kWidth>
 void SqueezePlane(Plane plane, uint8_t black) {
   constexpr int32_t kBar = kWidth / 8;
-  alignas(16) uint8_t copy[kWidth + 16] = {};
-  for (int32_t y = 0; y < plane.height; ++y) {
-    uint8_t* line = plane.Row(y);
-    std::memcpy(copy, line, kWidth);
-    Groups::Squeeze(copy, line + kBar, kWidth / 8);
-    std::memset(line, black, kBar);
-    std::memset(line + kWidth - kBar, black, kBar);
+  constexpr int32_t kBatchLines = 8;  // divides the height of every plane
+  alignas(64) uint8_t buffer[kBatchLines * kWidth];
+  const Plane batch{buffer, kWidth, kWidth, kBatchLines};
+  FillPlane(batch, black);
+  for (int32_t top = 0; top < plane.height; top += kBatchLines) {
+    for (int32_t y = 0; y < kBatchLines; ++y) {
+      Groups::Squeeze(plane.Row(top + y), batch.Row(y) + kBar, kWidth / 8);
+      std::memset(batch.Row(y) + kWidth - kBar, black, kSqueezeOverrun);
+    }
+    CopyPlane(batch, plane.Rows(top, kBatchLines));
   }
 }
 

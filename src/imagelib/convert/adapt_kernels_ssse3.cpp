@@ -10,12 +10,14 @@ namespace {
 struct Ssse3Groups {
   static void Squeeze(const uint8_t* from, uint8_t* to, int32_t count) {
     const __m128i threeOfFour = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const auto squeezeTwo = [&](ptrdiff_t group, __m128i neighbours) {
+      Store16(to + 6 * group,
+              _mm_shuffle_epi8(_mm_avg_epu8(Load16(from + 8 * group), neighbours), threeOfFour));
+    };
+    const ptrdiff_t last = count - 2;
 #pragma GCC unroll 4
-    for (ptrdiff_t group = 0; group < count; group += 2) {
-      const __m128i samples = Load16(from + 8 * group);
-      const __m128i averages = _mm_avg_epu8(samples, _mm_srli_epi32(samples, 8));
-      Store16(to + 6 * group, _mm_shuffle_epi8(averages, threeOfFour));
-    }
+    for (ptrdiff_t group = 0; group < last; group += 2) squeezeTwo(group, Load16(from + 8 * group + 1));
+    squeezeTwo(last, _mm_srli_si128(Load16(from + 8 * last), 1));
   }
 };
 

@@ -5,12 +5,12 @@
 #include "frame/handle.h"
 #include "frame/module.h"
 #include "imagelib/convert/d1.h"
+#include "imagelib/convert/d1split_kernels.h"
 #include "ormix/convert.h"
 
 namespace ormix {
 namespace {
 
-constexpr int32_t kCifWidth = 352;
 constexpr int32_t kUnusedColumns = (kD1Width - 2 * kCifWidth) / 2;  // on each side
 
 constexpr StatusText kTexts[] = {ORMIX_D1_SPLIT_STATUS(ORMIX_STATUS_TEXT)};
@@ -67,18 +67,6 @@ Status Commit(ImgD1SplitHandle& handle, const ImgD1SplitParam& p) {
   return kOk;
 }
 
-// The compiler vectorises both: the count is fixed and the lines do not overlap.
-void TakeLuma(const uint8_t* __restrict packed, uint8_t* __restrict y) {
-  for (int32_t x = 0; x < kCifWidth; ++x) y[x] = packed[2 * x + 1];
-}
-
-void TakeChroma(const uint8_t* __restrict packed, uint8_t* __restrict u, uint8_t* __restrict v) {
-  for (int32_t x = 0; x < kCifWidth / 2; ++x) {
-    u[x] = packed[4 * x];
-    v[x] = packed[4 * x + 2];
-  }
-}
-
 // Goes through the input once, from top to bottom.
 void Split(const ImgD1SplitParam& p, const ImgD1SplitBuffers& buffers) {
   const ConstPlane frame{buffers.input, 2 * kD1Width, 2 * kD1Width, static_cast<int32_t>(p.inputHeight)};
@@ -88,8 +76,11 @@ void Split(const ImgD1SplitParam& p, const ImgD1SplitBuffers& buffers) {
           TightI420(buffers.outputs[i], kCifWidth, static_cast<int32_t>(p.outputs[i].height));
       if (line >= output.y.height) continue;
       const uint8_t* packed = frame.Field(i / 2).Row(line) + 2 * (kUnusedColumns + i % 2 * kCifWidth);
-      TakeLuma(packed, output.y.Row(line));
-      if (line % 2 == 0) TakeChroma(packed, output.u.Row(line / 2), output.v.Row(line / 2));
+      if (line % 2 == 0) {
+        UnpackCifLine(packed, output.y.Row(line), output.u.Row(line / 2), output.v.Row(line / 2));
+      } else {
+        UnpackCifLuma(packed, output.y.Row(line));
+      }
     }
   }
 }
