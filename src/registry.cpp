@@ -59,7 +59,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgGenerateImageRecord,
     nullptr,  // kImgLogoRecord
     &kImgMergeRecord,
-    nullptr,  // kImgMergeZoomRecord
+    &kImgMergeZoomRecord,
     &kImgMosaicRecord,
     &kImgPnChangeRecord,
     &kImgYuv420ToRgbRecord,
