@@ -10,7 +10,6 @@ namespace ormix {
 
 inline constexpr int32_t kD1Width = 720;
 inline constexpr int32_t kNarrowD1Width = 704;
-inline constexpr int32_t kCifWidth = 352;
 inline constexpr int32_t kPalLines = 576;
 inline constexpr int32_t kNtscLines = 480;
 

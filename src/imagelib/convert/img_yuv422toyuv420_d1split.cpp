@@ -2,15 +2,17 @@
 #include <algorithm>
 
 #include "dsp/picture.h"
+#include "frame/cpu.h"
 #include "frame/handle.h"
 #include "frame/module.h"
 #include "imagelib/convert/d1.h"
-#include "imagelib/convert/d1split_kernels.h"
+#include "imagelib/scale/movers.h"
 #include "ormix/convert.h"
 
 namespace ormix {
 namespace {
 
+constexpr int32_t kCifWidth = 352;
 constexpr int32_t kUnusedColumns = (kD1Width - 2 * kCifWidth) / 2;  // on each side
 
 constexpr StatusText kTexts[] = {ORMIX_D1_SPLIT_STATUS(ORMIX_STATUS_TEXT)};
@@ -68,7 +70,9 @@ Status Commit(ImgD1SplitHandle& handle, const ImgD1SplitParam& p) {
 }
 
 // Goes through the input once, from top to bottom.
+template <class Movers>
 void Split(const ImgD1SplitParam& p, const ImgD1SplitBuffers& buffers) {
+  constexpr scale::Packing kUyvy = scale::Packing::kUyvy;
   const ConstPlane frame{buffers.input, 2 * kD1Width, 2 * kD1Width, static_cast<int32_t>(p.inputHeight)};
   for (int32_t line = 0; line < frame.height / 2; ++line) {
     for (int32_t i = 0; i < IMG_D1_SPLIT_OUTPUTS; ++i) {
@@ -77,12 +81,17 @@ void Split(const ImgD1SplitParam& p, const ImgD1SplitBuffers& buffers) {
       if (line >= output.y.height) continue;
       const uint8_t* packed = frame.Field(i / 2).Row(line) + 2 * (kUnusedColumns + i % 2 * kCifWidth);
       if (line % 2 == 0) {
-        UnpackCifLine(packed, output.y.Row(line), output.u.Row(line / 2), output.v.Row(line / 2));
+        Movers::template Unpack<kUyvy>(packed, output.y.Row(line), output.u.Row(line / 2),
+                                       output.v.Row(line / 2), kCifWidth);
       } else {
-        UnpackCifLuma(packed, output.y.Row(line));
+        Movers::template UnpackLuma<kUyvy>(packed, output.y.Row(line), kCifWidth);
       }
     }
   }
+}
+
+auto SelectKernel(CpuFeatureFlags features) {
+  return (features & kCpuSsse3) ? Split<scale::Ssse3Movers> : Split<scale::PlainMovers>;
 }
 
 Status ImgD1SplitOpen(ImgD1SplitHandle** out, const ImgD1SplitParam* param, VideoManageHandle* mem) {
@@ -100,7 +109,7 @@ Status ImgD1SplitProcess(const ImgD1SplitHandle* handle, const ImgD1SplitBuffers
   if (!unused) return ERR_IMG_D1_SPLIT_PROCESS_OUTPUT_PARAM;
   if (!buffers->input) return ERR_IMG_D1_SPLIT_PROCESS_INPUT_BUFF;
   if (std::ranges::count(buffers->outputs, nullptr) != 0) return ERR_IMG_D1_SPLIT_PROCESS_OUTPUT_BUFF;
-  Split(handle->param, *buffers);
+  PatchedKernels<SelectKernel>()(handle->param, *buffers);
   return kOk;
 }
 
