@@ -23,6 +23,17 @@ void I420ToRgb(benchmark::State& state) {
 }
 BENCHMARK(I420ToRgb)->Arg(16)->Arg(24)->Arg(32);
 
+void RgbToYuv420(benchmark::State& state) {
+  const auto bits = static_cast<uint32_t>(state.range());
+  Unit unit(IMG_RGBTOYUV,
+            ImgRgbToYuvParam{kWidth, kHeight, kWidth, bits, kWidth, kHeight, kWidth, IMG_YUV_I420, 1, 0});
+  Buffer rgb = Buffer::Random(kWidth * kHeight * bits / 8), yuv(kWidth * kHeight * 3 / 2);
+  const ImgRgbToYuvInput input{rgb.data()};
+  ImgRgbToYuvOutput output{yuv.data(), nullptr, nullptr};
+  MeasureInCopies(state, [&] { unit.Process(&input, &output); });
+}
+BENCHMARK(RgbToYuv420)->Arg(16)->Arg(24)->Arg(32);
+
 void PnChange(benchmark::State& state, uint32_t yuvType, uint8_t from, uint8_t bufferUse) {
   const uint8_t to = from == IMG_TV_PAL ? IMG_TV_NTSC : IMG_TV_PAL;
   const int32_t srcLines = from == IMG_TV_PAL ? 576 : 480, dstLines = to == IMG_TV_PAL ? 576 : 480;

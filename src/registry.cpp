@@ -70,7 +70,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgZoomUyvyRecord,
     &kImgResizerRecord,
     nullptr,  // kImgMultiDecRecord
-    nullptr,  // kImgRgbToYuvRecord
+    &kImgRgbToYuvRecord,
     nullptr,  // kImgTemporalFilterRecord
     nullptr,  // kImgMotionDetectRecord
     nullptr,  // kImgHq3dIirFilterRecord
