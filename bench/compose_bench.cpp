@@ -55,7 +55,7 @@ void Merge(benchmark::State& state) {
   Unit unit(IMG_MERGE, param);
   MeasureAgainstMemcpy(state, output.size(), [&] { unit.Process(&buffers, &buffers); });
 }
-BENCHMARK(Merge)->Arg(1)->Arg(5)->Arg(17);
+BENCHMARK(Merge)->Arg(1)->Arg(5)->Arg(17)->Arg(22);
 
 // Sixteen pictures of 720x576 for a grid on 1080p.
 struct SixteenChannels {

@@ -108,6 +108,17 @@ ORMIX_ADD_IMAGE_STATUS(ORMIX_STATUS_CONSTANT)
  *      20    36  -         116x96    116x80    120x96    -         128x128   170x128   170x133
  *      21    49  -         100x82    100x68    102x82    -         109x109   146x109   146x114
  *      22    64  44x36     88x72     88x60     90x72     90x60     96x96     128x96    128x100
+ *
+ * Styles 5, 10, 17 and 19 to 22 are grids, numbered row by row. In the others, A is cell 1, B cell 2, and so
+ * on:
+ *
+ *   2     3    4     6    7    8     9     11    12    15    13     14, 16 and 18
+ *   ....  AAA  .AA.  ..B  AAB  AABB  AAAB  AABC  AABB  AABC  AAAAB  are like 13, with
+ *   AABB  AAA  .AA.  AAB  AAC  AABB  AAAC  AADE  AABB  AADE  AAAAC  6, 7 and 8 cells
+ *   AABB  AAB  BBCC  AAC  DEF  CCDE  AAAD  FFGH  CDEF  FGHI  AAAAD  in the last row
+ *   ....       BBCC  AAC       CCFG  EFGH  FFIJ  GHIJ  JKLM  AAAAE
+ *                    AAD                                     FGHIJ
+ *                    ..D
  */
 
 enum { IMG_MERGE_STYLES = 23, IMG_MERGE_MAX_WINDOWS = 64 };

@@ -7,6 +7,7 @@
 
 #include "frame/cpu.h"
 #include "frame/module.h"
+#include "frame/registry.h"
 
 namespace ormix::test {
 
@@ -38,6 +39,12 @@ class Unit {
   ImageUnitHandle* unit_ = nullptr;
   Status openStatus_;
 };
+
+// What a module's getmemsize answers; 0 if it refuses the record.
+inline uint32_t MemSize(uint32_t typeId, const void* param = nullptr) {
+  uint32_t bytes = 0;
+  return FindModule(kImgRegistry, typeId)->getmemsize(const_cast<void*>(param), &bytes) == kOk ? bytes : 0;
+}
 
 // For opening a module or a decoder from inside.
 class Manager {

@@ -159,5 +159,10 @@ TEST(Merge, RefusesBadRecords) {
                                 });
 }
 
+TEST(Merge, ThePoolHoldsTheBannerToo) {
+  const ImgMergeParam p = FullParam(22, 1280, 800);
+  EXPECT_EQ(MemSize(IMG_MERGE, &p), 3816U);
+}
+
 }  // namespace
 }  // namespace ormix::test

@@ -330,5 +330,14 @@ TEST(MergeZoom, RefusesBadRecords) {
   EXPECT_EQ(std::memcmp(&p, &good.param, sizeof p), 0);
 }
 
+TEST(MergeZoom, ThePoolGrowsWithMaxInputsAndSuffices) {
+  Scene scene(20000, 64, 64);
+  for (const auto& [inputs, segments] : {std::pair{0, 5}, {1, 6}, {14, 19}, {15, 22}, {17, 22}, {64, 25}}) {
+    scene.param.maxInputs = inputs;
+    EXPECT_EQ(MemSize(IMG_MERGE_ZOOM, &scene.param), 176U + 248 + 280 * inputs + 8 * segments);
+    EXPECT_EQ(scene.Run(), kOk);
+  }
+}
+
 }  // namespace
 }  // namespace ormix::test

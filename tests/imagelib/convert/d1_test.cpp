@@ -229,5 +229,13 @@ TEST(D1Split, RefusesBadRecords) {
                  });
 }
 
+TEST(Convert, PoolSizesDoNotDependOnTheRecord) {
+  EXPECT_EQ(MemSize(IMG_PN_CHANGE), 160U);
+  EXPECT_EQ(MemSize(IMG_ADAPT_16vs9), 104U);
+  EXPECT_EQ(MemSize(IMG_YUV422_SPLIT), 96U);
+  EXPECT_EQ(MemSize(IMG_YUV420_TO_RGB), 88U);
+  EXPECT_EQ(MemSize(IMG_RGBTOYUV), 262256U);
+}
+
 }  // namespace
 }  // namespace ormix::test
