@@ -1,5 +1,7 @@
-// The plain scalers: one bilinear walk and one for the nearest sample. They need no work memory.
+// The plain scalers: one bilinear walk and one for the nearest sample. They leave the scratch block alone.
 #include "imagelib/scale/scalers.h"
+
+#include <utility>
 
 #include "imagelib/scale/img_resizer.h"
 
@@ -10,37 +12,63 @@ constexpr Rule kPlaneRule{3, Rounding::kDown, Rounding::kNearest};
 constexpr Rule kPackedRule{6, Rounding::kDown, Rounding::kNearest};
 constexpr Rule kPackingRule{3, Rounding::kDown, Rounding::kDown};
 
-// How many of the first count outputs lie left of the source's last column.
-int32_t ColumnsWithTwoTaps(const Scaling& scaling, int32_t count) {
-  while (count > 0 && scaling.x.At(count - 1) / kOneSample + 1 >= static_cast<uint32_t>(scaling.from.width))
-    --count;
-  return count;
-}
+// Destinations are made in strips whose tables fit the stack.
+constexpr int32_t kStripColumns = 512;
+
+// Makes the lines of a strip of one component. Source lines are scaled across once, and the last two are
+// kept.
+template <Rule kRule>
+class StripScaler {
+ public:
+  StripScaler(const Scaling& scaling, int32_t left, int32_t width) : scaling_(scaling), width_(width) {
+    for (int32_t x = 0; x < width; ++x) {
+      const auto [first, second, weight] = scaling.Columns(kRule, left + x);
+      columns_[x] = {first * scaling.from.pitch, second * scaling.from.pitch, weight};
+    }
+  }
+
+  void MakeLine(int32_t line, uint8_t* __restrict out) {
+    constexpr int32_t kBias = kRule.result == Rounding::kNearest ? kRule.Unit() * kRule.Unit() / 2 : 0;
+    const Taps rows = scaling_.Rows(kRule, line);
+    const int16_t *upper = Gathered(rows.first), *lower = Gathered(rows.second);
+    const auto weight = static_cast<int16_t>(rows.weight), rest = static_cast<int16_t>(kRule.Unit() - weight);
+    for (int32_t x = 0; x < width_; ++x) {
+      out[x] = static_cast<uint8_t>((upper[x] * rest + lower[x] * weight + kBias) >> (2 * kRule.bits));
+    }
+  }
+
+ private:
+  // Neighbouring source lines differ in parity, so each has its own buffer.
+  const int16_t* Gathered(int32_t row) {
+    int16_t* buffer = gathered_[row & 1];
+    if (std::exchange(kept_[row & 1], row) == row) return buffer;
+    const uint8_t* in = scaling_.from.Row(row);
+    for (int32_t x = 0; x < width_; ++x) {
+      const int32_t left = in[columns_[x].first], right = in[columns_[x].second];
+      buffer[x] = static_cast<int16_t>(left * kRule.Unit() + (right - left) * columns_[x].weight);
+    }
+    return buffer;
+  }
+
+  const Scaling& scaling_;
+  int32_t width_;
+  int32_t kept_[2] = {-1, -1};   // the source lines in gathered_
+  Taps columns_[kStripColumns];  // in bytes
+  int16_t gathered_[2][kStripColumns];
+};
 
 template <Rule kRule>
 void ScaleComponent(const Scaling& scaling, Component to) {
-  constexpr int32_t kBias = kRule.result == Rounding::kNearest ? kRule.Unit() * kRule.Unit() / 2 : 0;
-  const auto mix = [](int32_t first, int32_t second, int32_t weight) {
-    return first * kRule.Unit() + (second - first) * weight;
-  };
-  const ptrdiff_t pitch = scaling.from.pitch, last = (scaling.from.width - 1) * pitch;
-  const int32_t inner = ColumnsWithTwoTaps(scaling, to.width);
-  const Axis across = scaling.x;
-
-  for (int32_t line = 0; line < to.height; ++line) {
-    const Taps rows = scaling.Rows(kRule, line);
-    const uint8_t *upper = scaling.from.Row(rows.first), *lower = scaling.from.Row(rows.second);
-    const auto sample = [&](ptrdiff_t left, ptrdiff_t right, int32_t weight) {
-      const int32_t sum =
-          mix(mix(upper[left], upper[right], weight), mix(lower[left], lower[right], weight), rows.weight);
-      return static_cast<uint8_t>((sum + kBias) >> (2 * kRule.bits));
-    };
-    uint8_t* out = to.Row(line);
-    for (int32_t x = 0; x < inner; ++x) {
-      const ptrdiff_t left = across.At(x) / kOneSample * pitch;
-      out[x * to.pitch] = sample(left, left + pitch, kRule.Weight(across.At(x)));
+  for (int32_t left = 0; left < to.width; left += kStripColumns) {
+    const int32_t width = std::min(kStripColumns, to.width - left);
+    StripScaler<kRule> scaler(scaling, left, width);
+    for (int32_t line = 0; line < to.height; ++line) {
+      uint8_t* out = to.Row(line) + left * to.pitch;
+      uint8_t samples[kStripColumns];
+      scaler.MakeLine(line, to.pitch == 1 ? out : samples);
+      if (to.pitch == 1) continue;
+      for (int32_t x = 0; x < width; ++x) out[x * to.pitch] = samples[x];
     }
-    for (int32_t x = inner; x < to.width; ++x) out[x * to.pitch] = sample(last, last, 0);
   }
 }
 

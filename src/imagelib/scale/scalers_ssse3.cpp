@@ -3,6 +3,7 @@
 #include <tmmintrin.h>
 
 #include <new>
+#include <utility>
 
 #include "frame/status.h"
 #include "frame/video_manage.h"
@@ -83,8 +84,7 @@ class StripScaler {
   // Neighbouring source lines differ in parity, so each has its own buffer.
   const int16_t* Gathered(int32_t row) {
     int16_t* buffer = gathered_[row & 1];
-    if (kept_[row & 1] == row) return buffer;
-    kept_[row & 1] = row;
+    if (std::exchange(kept_[row & 1], row) == row) return buffer;
 
     const uint8_t* in = scaling_.from.Row(row);
     uint8_t padded[kWindowBytes] = {};
