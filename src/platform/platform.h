@@ -11,7 +11,8 @@ namespace ormix {
 struct NativeStorage {
   template <class T>
   T* As() {
-    static_assert(sizeof(T) <= sizeof(bytes) && alignof(T) <= 8);
+    static_assert(sizeof(T) <= sizeof(bytes));
+    static_assert(alignof(T) <= 8);
     return reinterpret_cast<T*>(bytes);
   }
 
