@@ -53,11 +53,11 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgAddImageRecord,
     &kImgAptZoomRecord,
     &kImgBannerRecord,
-    nullptr,  // kImgBannerLogoRecord
+    &kImgBannerLogoRecord,
     &kImgBmpToYuvAlphaRecord,
     &kImgFilterOsdRecord,
     &kImgGenerateImageRecord,
-    nullptr,  // kImgLogoRecord
+    &kImgLogoRecord,
     &kImgMergeRecord,
     &kImgMergeZoomRecord,
     &kImgMosaicRecord,
@@ -74,8 +74,8 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     nullptr,  // kImgTemporalFilterRecord
     nullptr,  // kImgMotionDetectRecord
     nullptr,  // kImgHq3dIirFilterRecord
-    nullptr,  // kImgLogoWatermarkingRecord
-    nullptr,  // kImgWatermarkingRecord
+    &kImgLogoWatermarkingRecord,
+    &kImgWatermarkingRecord,
     &kImgBmpToYuvAlphaWmRecord,
     &kImgRenovationRecord,
     nullptr,  // kImgDeinterlaceRecord

@@ -5,6 +5,7 @@
 
 #include "dsp/colour.h"
 #include "frame/handle.h"
+#include "imagelib/overlay/background.h"
 #include "imagelib/overlay/banner_kernels.h"
 
 namespace ormix {
@@ -57,12 +58,6 @@ Status ImgBannerApplyParam(ImgBannerHandle& handle, const ImgBannerParam& p) {
   handle.rect = EffectiveRect(p);
   handle.colour = RgbToYuv({p.red, p.green, p.blue});
   return kOk;
-}
-
-bool HasPlanes(const ImgPicture& picture, const ImgBannerParam& p) {
-  if (IsPacked(p.yuvType)) return picture.y && picture.yStride >= int64_t{2} * p.bgWidth;
-  return picture.y && picture.u && picture.v && picture.yStride >= p.bgWidth &&
-         picture.uvStride >= (p.yuvType == IMG_YUV_NV12 ? p.bgWidth : p.bgWidth / 2);
 }
 
 constexpr uint32_t Pattern(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -118,18 +113,14 @@ Status ImgBannerOpen(ImgBannerHandle** out, const ImgBannerParam* param, VideoMa
 
 Status ImgBannerProcess(const ImgBannerHandle* handle, const ImgBannerPicture* in, const void* unused) {
   if (!handle || !in || !unused) return ERR_IMG_BANNER_PROCESS_POINTER;
-  if (!in->picture) return ERR_IMG_BANNER_DATA_POINTER;
   const ImgBannerParam& p = handle->param;
-  // A packed line too long for a stride turns negative, and is refused.
-  const auto stride = static_cast<int32_t>(int64_t{p.bgWidth} * (IsPacked(p.yuvType) ? 2 : 1));
-  const ImgPicture picture =
-      CompletePicture({in->picture, nullptr, nullptr, stride, 0, 0, 0}, p.yuvType, p.bgHeight);
+  const ImgPicture picture = ContiguousBackground(in->picture, p.yuvType, p.bgWidth, p.bgHeight);
   return ImgBannerProcessPrivate(handle, &picture, unused);
 }
 
 Status ImgBannerProcessPrivate(const ImgBannerHandle* handle, const ImgPicture* picture, const void* unused) {
   if (!handle || !picture || !unused) return ERR_IMG_BANNER_PROCESS_PRIVATE_POINTER;
-  if (!HasPlanes(*picture, handle->param)) return ERR_IMG_BANNER_DATA_POINTER;
+  if (!HasPlanes(*picture, handle->param.yuvType, handle->param.bgWidth)) return ERR_IMG_BANNER_DATA_POINTER;
   if (handle->param.alpha != 0) Draw(*handle, *picture);
   return kOk;
 }
