@@ -72,7 +72,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     nullptr,  // kImgMultiDecRecord
     &kImgRgbToYuvRecord,
     nullptr,  // kImgTemporalFilterRecord
-    nullptr,  // kImgMotionDetectRecord
+    &kImgMotionDetectRecord,
     nullptr,  // kImgHq3dIirFilterRecord
     &kImgLogoWatermarkingRecord,
     &kImgWatermarkingRecord,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <type_traits>
 
@@ -86,6 +87,15 @@ template <class T>
 T* TakeArray(VideoManageHandle* mem, uint64_t count, int32_t alignment, CallSite site = CallSite::Here()) {
   static_assert(std::is_trivially_copyable_v<T>);
   return static_cast<T*>(VideoManageMalloc(mem, count * sizeof(T), alignment, kTagAllocate, site));
+}
+
+// For ReleaseParts: frees the blocks that were taken. A failure to free one is not reported.
+inline Status FreeBlocks(VideoManageHandle* mem, std::initializer_list<void*> blocks,
+                         CallSite site = CallSite::Here()) {
+  for (void* block : blocks) {
+    if (block) VideoManageFree(mem, block, kTagFree, site);
+  }
+  return kOk;
 }
 
 }  // namespace ormix
