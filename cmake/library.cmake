@@ -30,7 +30,8 @@ if(WIN32)
   set_target_properties(ormix PROPERTIES PREFIX "")
 else()
   target_link_libraries(ormix PRIVATE Threads::Threads m)
-  target_link_options(ormix PRIVATE LINKER:--as-needed LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/ormix.map)
+  target_link_options(ormix PRIVATE -static-libgcc
+    LINKER:--as-needed LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/ormix.map)
 endif()
 
 add_library(ormix_internal STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:ormix_objects>)

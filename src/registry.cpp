@@ -69,7 +69,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgZoomRecord,
     &kImgZoomUyvyRecord,
     &kImgResizerRecord,
-    nullptr,  // kImgMultiDecRecord
+    &kImgMultiDecRecord,
     &kImgRgbToYuvRecord,
     nullptr,  // kImgTemporalFilterRecord
     &kImgMotionDetectRecord,

@@ -2,7 +2,9 @@
 #ifndef ORMIX_DECODE_H
 #define ORMIX_DECODE_H
 
+#include "ormix/filter.h"
 #include "ormix/ormix.h"
+#include "ormix/overlay.h"
 #include "ormix/picture.h"
 #include "ormix/status_h264.h"
 #include "ormix/status_jpeg.h"
@@ -195,5 +197,163 @@ typedef struct VidExtCropBorder {
   uint32_t fillY, fillU, fillV;                      /* 0 to 255 */
 } VidExtCropBorder;
 ORMIX_ASSERT_SIZE(VidExtCropBorder, 48);
+
+/* A channel: one decoder, and behind it motion detection, deblocking, the scaler and the overlays. */
+
+enum { VID_UNIT_DIRECT = 1, VID_UNIT_POST_PROCESS = 2, VID_UNIT_DEBLOCK = 3 };
+
+typedef struct VidUnitModeParam {
+  /* VID_UNIT_DIRECT, at open only: the decoder writes tight I420 of the stream's size into the caller's buffer,
+   * and nothing else runs. Any other value: the chain runs. */
+  uint32_t mode;
+  /* Read with VID_UNIT_POST_PROCESS. VID_UNIT_DEBLOCK at open turns the deblocking filter on, for I420 output.
+   * A setparam keeps it on only if the stream's width so far is below both the new width and the new height. */
+  uint32_t deblockMode;
+} VidUnitModeParam;
+ORMIX_ASSERT_SIZE(VidUnitModeParam, 8);
+
+/* The caller's picture: one contiguous buffer. The scaler has to accept the conversion from I420 (scale.h). */
+typedef struct VidUnitOutputParam {
+  uint32_t yuvType;   /* IMG_YUV_I420, UYVY, I422 or YUYV; at open also NV12 and NV21 */
+  uint32_t imageType; /* IMG_IMAGE_* */
+  uint32_t width;     /* pixels */
+  uint32_t height;    /* lines */
+  /* Pixels. Types other than I420 are written without padding, except from a setparam up to the next change
+   * of the stream's size. */
+  uint32_t yStride;
+  uint32_t uvStride; /* only reported back: chroma lines are yStride / 2 apart */
+  uint32_t reserved[2];
+} VidUnitOutputParam;
+ORMIX_ASSERT_SIZE(VidUnitOutputParam, 32);
+
+/* The channel fills in each overlay's background from the output fields; that of bannerLogo and the picture
+ * fields of *motion it writes into the caller's records. An enable counts only when it is 1. */
+typedef struct VidUnitParam {
+  VidDecOpenParam decoder; /* at setparam: the new stream, no larger than at open */
+  VidUnitOutputParam output;
+  VidExtCropBorder* cropBorder; /* or NULL; getstatus READS this pointer, and fills the record */
+  uint32_t logoEnable;
+  ImgLogoHead logo;
+  uint32_t bannerEnable;
+  ImgBannerItem banner;
+  uint32_t bannerLogoEnable;
+  uint32_t unused1;
+  ImgBannerLogoParam bannerLogo;
+  uint32_t unused2;
+  uint32_t motionMode;   /* 1: detect motion; 2: only reserve its memory, for a later setparam */
+  uint8_t* motionResult; /* receives each picture's result; has to stay valid while detection is on */
+  uint32_t motionWord;   /* kept from open for getstatus */
+  uint8_t motionByte;    /* kept from setparam for getstatus */
+  uint8_t unused3[11];
+  ImgMotionSurveilParam* motion; /* needed with motionMode 1 */
+  uint8_t unused4[8];
+  const VidUnitModeParam* mode; /* or NULL */
+} VidUnitParam;
+ORMIX_ASSERT_SIZE(VidUnitParam, 6208);
+ORMIX_ASSERT_OFFSET(VidUnitParam, logo, 80);
+ORMIX_ASSERT_OFFSET(VidUnitParam, bannerEnable, 176);
+ORMIX_ASSERT_OFFSET(VidUnitParam, bannerLogoEnable, 208);
+ORMIX_ASSERT_OFFSET(VidUnitParam, bannerLogo, 216);
+ORMIX_ASSERT_OFFSET(VidUnitParam, motionMode, 6152);
+ORMIX_ASSERT_OFFSET(VidUnitParam, motionResult, 6160);
+ORMIX_ASSERT_OFFSET(VidUnitParam, motion, 6184);
+
+/* A channel's own codes. Like a decoder's, they appear only in the status words of the records below, and
+ * ImageUnitAnalyzeErrorCode has no text for them. */
+#define ORMIX_VIDUNIT_STATUS(X) \
+  X(ERR_VID_DEC_OPEN_HANDLE, 0xA0400014) \
+  X(ERR_VID_SELF_DEC_TYPE, 0xA0400015) \
+  X(ERR_VID_DEC_OPEN_MEM_INIT, 0xA0400016) \
+  X(ERR_VID_DEC_OPEN_MALLOC_HANDLE, 0xA0400017) \
+  X(ERR_VID_DEC_OPEN_MALLOC_DECOUT_IMAGE, 0xA0400018) \
+  X(ERR_VID_SELF_DEC_FUNCTION, 0xA0400019) \
+  X(ERR_VID_DEC_OPEN_OUTPUT_YUVTYPE_UNSUPPORT, 0xA040001B) \
+  X(ERR_VID_DEC_PROCESS_HANDLE, 0xA040001C) \
+  X(ERR_VID_DEC_CLOSE_HANDLE, 0xA040001E) \
+  X(ERR_VID_DEC_CLOSE_FREE_DECHANDLE, 0xA0400020) \
+  X(ERR_VID_DEC_CLOSE_MEM_CLOSE, 0xA0400021) \
+  X(ERR_VID_DEC_SET_PARAM_HANDLE, 0xA0400022) \
+  X(ERR_VID_DEC_SET_PARAM_DECODE, 0xA0400023) \
+  X(ERR_VID_SELF_STATUS_HANDLE, 0xA0400029) \
+  X(ERR_VID_SELF_STATUS_TYPE, 0xA040002A) \
+  X(ERR_VID_SELF_DEC_VERSION, 0xA040002B) \
+  X(ERR_VID_DEC_GET_VERSION_HANDLE, 0xA040002C) \
+  X(ERR_VID_DEC_GET_VERSION_POINTER, 0xA040002D) \
+  X(ERR_VID_DEC_GET_VERSION_LENGTH, 0xA040002E) \
+  X(ERR_VID_DEC_SET_PARAM_MEM_NOT_ENOUGH, 0xA0400039) \
+  X(ERR_VID_DEC_SET_PARAM_OVER_ORG_WIDTH_HEIGHT, 0xA040003E) \
+  X(ERR_VID_DEC_MEM_HANDLE_NULL, 0xA0400044) \
+  X(ERR_VID_DEC_VIDEOUNITDECODER_NULL, 0xA0400045)
+ORMIX_VIDUNIT_STATUS(ORMIX_STATUS_CONSTANT)
+
+/* IMG_MULTI_DEC runs 1 to 64 channels. A channel that fails never disturbs another.
+ *
+ *   open, setparam   ImgMultiDecParam
+ *   process          ImgMultiDecInput; ImgMultiDecOutput
+ *   getstatus        ImgMultiDecStatus; a channel in direct mode has none
+ *
+ * Process answers ERR_IMG_MULTIDEC_PROCESS_DECPROCESS when any channel's status is not 0, VID_NO_PICTURE
+ * included. With a nonzero status only the endFlag of a channel's output is written. */
+
+enum { IMG_MULTI_DEC_MAX_CHANNELS = 64 };
+
+/* Setparam can give a channel another decoder, if that needs no more memory than the one it was opened with. */
+typedef struct ImgMultiDecParam {
+  int32_t channelCount; /* 1 to 64; the record may end after that many channels. Setparam adds no channel. */
+  VidUnitParam channels[IMG_MULTI_DEC_MAX_CHANNELS];
+} ImgMultiDecParam;
+ORMIX_ASSERT_OFFSET(ImgMultiDecParam, channels, 8);
+
+/* Commands. Any nonzero one decodes, once the channel has had IMG_MULTI_DEC_START. */
+enum {
+  IMG_MULTI_DEC_SKIP = 0,  /* leaves the channel's output and status as they are */
+  IMG_MULTI_DEC_START = 1, /* may be given every time */
+  IMG_MULTI_DEC_FLAG = 2   /* also points the input's extension at a VidExtMultiDecFlag */
+};
+
+typedef struct ImgMultiDecInput {
+  uint32_t commands[IMG_MULTI_DEC_MAX_CHANNELS];
+  VidDecInput inputs[IMG_MULTI_DEC_MAX_CHANNELS];
+} ImgMultiDecInput;
+ORMIX_ASSERT_SIZE(ImgMultiDecInput, 2816);
+
+typedef struct ImgMultiDecOutput {
+  VidDecOutput outputs[IMG_MULTI_DEC_MAX_CHANNELS]; /* mbInfo is filled in direct mode only */
+  OrmixStatus statuses[IMG_MULTI_DEC_MAX_CHANNELS];
+} ImgMultiDecOutput;
+ORMIX_ASSERT_SIZE(ImgMultiDecOutput, 4864);
+
+/* A JPEG channel clears the extension and cropBorder pointers of its record. */
+typedef struct ImgMultiDecStatus {
+  uint8_t unused[8];
+  VidUnitParam channels[IMG_MULTI_DEC_MAX_CHANNELS];
+  OrmixStatus statuses[IMG_MULTI_DEC_MAX_CHANNELS];
+} ImgMultiDecStatus;
+ORMIX_ASSERT_SIZE(ImgMultiDecStatus, 397576);
+
+#define ORMIX_MULTIDEC_STATUS(X) \
+  X(ERR_IMG_MULTIDEC_OPEN_INPUT_POINTER, 0xC5400001) \
+  X(ERR_IMG_MULTIDEC_OPEN_MALLOC, 0xC5400002) \
+  X(ERR_IMG_MULTIDEC_OPEN_DECOPEN, 0xC5400003) \
+  X(ERR_IMG_MULTIDEC_SETPARAM_INPUT_POINTER, 0xC5400004) \
+  X(ERR_IMG_MULTIDEC_SETPARAM_DECSETPARAM, 0xC5400005) \
+  X(ERR_IMG_MULTIDEC_PROCESS_INPUT_POINTER, 0xC5400006) \
+  X(ERR_IMG_MULTIDEC_PROCESS_DECPROCESS, 0xC5400007) \
+  X(ERR_IMG_MULTIDEC_PROCESS_INPUT_POINTER_YUV, 0xC5400008) \
+  X(ERR_IMG_MULTIDEC_PROCESS_OUTPUT_POINTER_YUV, 0xC5400009) \
+  X(ERR_IMG_MULTIDEC_CLOSE_INPUT_POINTER, 0xC540000A) \
+  X(ERR_IMG_MULTIDEC_CLOSE_MEMHANDLE_POINTER, 0xC540000B) \
+  X(ERR_IMG_MULTIDEC_CLOSE_FREE, 0xC540000C) \
+  X(ERR_IMG_MULTIDEC_VERSION_INPUT_POINTER, 0xC540000D) \
+  X(ERR_IMG_MULTIDEC_VERSION_LEN, 0xC540000E) \
+  X(ERR_IMG_MULTIDEC_CHECK_INPUT, 0xC540000F) \
+  X(ERR_IMG_MULTIDEC_CHECK_DEC_NUMBER, 0xC5400010) \
+  X(ERR_IMG_MULTIDEC_STATUS_INPUT_POINTER, 0xC5400011) \
+  X(ERR_IMG_MULTIDEC_STATUS_DECGETSTATUS, 0xC5400012) \
+  X(ERR_IMG_MULTIDEC_GETMEMSIZE_INPUT_POINTER, 0xC5400013) \
+  X(ERR_IMG_MULTIDEC_ANALYZE_ERROR_CODE_HANDLE, 0xC5400014) \
+  X(ERR_IMG_MULTIDEC_GETMEMSIZE_SIZE_ERROR, 0xC5400015) \
+  X(ERR_IMG_MULTIDEC_END, 0xC5400016)
+ORMIX_MULTIDEC_STATUS(ORMIX_STATUS_CONSTANT)
 
 #endif
