@@ -389,7 +389,7 @@ typedef ImgLogoPlanes ImgWatermarkingPlanes;
 ORMIX_WATERMARKING_STATUS(ORMIX_STATUS_CONSTANT, ORMIX_STATUS_ALIAS)
 
 /* IMG_LOGO_WATERMARKING is IMG_BANNER_LOGO with watermarks for logos. It checks and keeps the banner count,
- * but reads and draws no banners. A refused setparam leaves the items before the refused one updated.
+ * but reads and draws no banners.
  *
  *   open, setparam, getstatus   ImgBannerLogoParam; open and setparam write to it
  *   process                     ImgLogoWatermarkingBuffers; any non-null pointer

@@ -150,7 +150,7 @@ Status CheckInstances(const ImgBannerLogoHandle& handle, const ImgBannerLogoPara
       ORMIX_TRY(ImgLogoCheckParam(handle.kind, ImgBannerLogoScaleItem(p.logos[i], BackgroundOf(p)).logo));
     }
   }
-  for (int32_t i = 0; i < p.bannerCount; ++i) {
+  for (int32_t i = 0; i < handle.DrawnBanners(p.bannerCount); ++i) {
     if (p.banners[i].fgRefWidth < 1) return ERR_IMG_BANNERLOGO_REF_WIDTH;
     if (p.banners[i].fgRefHeight < 1) return ERR_IMG_BANNERLOGO_REF_HEIGHT;
     ORMIX_TRY(ImgBannerAccepts(ScaleBanner(p.banners[i], p)));
@@ -160,7 +160,6 @@ Status CheckInstances(const ImgBannerLogoHandle& handle, const ImgBannerLogoPara
 
 Status ApplyLogo(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p, int32_t i) {
   const LogoUpdate update = PlanLogo(handle, p, i);
-  ORMIX_TRY(update.status);
   if (update.restart) {
     const ImgBannerLogoItemState state = ImgBannerLogoScaleItem(p.logos[i], BackgroundOf(p));
     ORMIX_TRY(handle.logo[i] ? ImgLogoSetParam(handle.logo[i], &state.logo)
@@ -172,9 +171,9 @@ Status ApplyLogo(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p, int32_t i) 
   return kOk;
 }
 
-// Logos and banners change all together or not at all; watermarks change one by one, up to the first refusal.
+// The items change all together or not at all.
 Status ApplyParam(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p) {
-  if (handle.kind == OverlayKind::kLogo) ORMIX_TRY(CheckInstances(handle, p));
+  ORMIX_TRY(CheckInstances(handle, p));
   for (int32_t i = 0; i < p.logoCount; ++i) ORMIX_TRY(ApplyLogo(handle, p, i));
   // The new banners are the last ones and come first, so that if memory runs out, those in use still have the
   // handle's background.

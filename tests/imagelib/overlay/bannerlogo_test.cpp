@@ -230,13 +230,13 @@ TEST_F(BannerLogo, ARefusalChangesNothing) {
       });
 }
 
-TEST_F(BannerLogo, ARefusedWatermarkKeepsItsStateButEarlierOnesChange) {
+TEST_F(BannerLogo, ARefusedWatermarkLeavesTheEarlierOnesAlone) {
   p.logoCount = 2, p.logos[1] = item;
   Unit unit(IMG_LOGO_WATERMARKING, p);
   item.left = 40, p.logos[1].fgWeight = nullptr;
   EXPECT_EQ(unit.SetParam(&p), ERR_IMG_WATERMARKING_DATA);
   EXPECT_EQ(unit.SetParam(&p), ERR_IMG_WATERMARKING_DATA);
-  EXPECT_EQ(Trace(unit, 1), "0+60");
+  EXPECT_EQ(Trace(unit, 1), "0+20");
 }
 
 // The sanitizers judge this one.
