@@ -31,6 +31,9 @@ enum Marker : uint8_t {
 
 constexpr Status kCutShort = ERR_VID_JPEGDEC_HEADER_LESS_BYTE;
 
+// A component's horizontal and vertical sampling factors, a nibble each.
+enum Sampling : uint8_t { k1By1 = 0x11, k2By1 = 0x21, k2By2 = 0x22 };
+
 constexpr uint32_t FourCc(const char (&text)[5]) {
   return text[0] << 24 | text[1] << 16 | text[2] << 8 | text[3];
 }
@@ -66,7 +69,7 @@ Status JpegDecParseSof0(Headers& headers, Input& input) {
     if (input.Left() < 3) return kCutShort;
     ++input.next;  // the identifier
     const uint32_t sampling = Take(input, 1);
-    if (component == 0 ? !IsOneOf(sampling, 0x22, 0x21) : sampling != 0x11)
+    if (component == 0 ? !IsOneOf(sampling, k2By2, k2By1) : sampling != k1By1)
       return ERR_VID_JPEGDEC_SOF0_FACTOR;
     if (component == 0) frame.lumaBlockRows = static_cast<int32_t>(sampling & 15);
     frame.quantId[component] = Take(input, 1);
@@ -78,14 +81,14 @@ Status JpegDecParseSof0(Headers& headers, Input& input) {
 
 Status JpegDecParseSos(Headers& headers, Input& input, int32_t scanIndex) {
   if (input.Left() < 3) return kCutShort;
-  input.next += 2;
+  input.next += 2;  // the length
   ScanHeader scan{scanIndex, static_cast<int32_t>(Take(input, 1))};
   const bool interleaved = scanIndex == 0 && scan.componentCount == kComponents;
   if (!interleaved && scan.componentCount != 1) return ERR_VID_JPEGDEC_HEADER_SOS;
 
   if (input.Left() < 2 * scan.componentCount + 3) return kCutShort;
   for (int component = scanIndex; component < scanIndex + scan.componentCount; ++component) {
-    const uint32_t ids = Take(input, 2) & 0xFF;
+    const uint32_t ids = Take(input, 2) & 0xFF;  // behind the identifier
     scan.dcId[component] = ids >> 4;
     scan.acId[component] = ids & 15;
     if (scan.dcId[component] >= kTableIds || scan.acId[component] >= kTableIds)
@@ -111,7 +114,7 @@ Status JpegDecParseDht(Headers& headers, Input& input) {
     if ((classAndId & 15) >= kTableIds) return ERR_VID_JPEGDEC_DHT_ID;
     if (classAndId >> 4 > 1) return ERR_VID_JPEGDEC_DHT_TYPE;
 
-    HuffmanSpec table{};
+    HuffmanCodes table{};
     if (input.Left() < kMaxCodeLength) return ERR_VID_JPEGDEC_DHT_LESS_BYTE;
     for (uint8_t& count : table.counts) count = Take(input, 1);
     const int32_t values = std::accumulate(table.counts, table.counts + kMaxCodeLength, 0);
@@ -150,7 +153,7 @@ Status JpegDecParseApp0(Headers& headers, Input body) {
 // Motion-JPEG format A: a first field points at the second.
 Status JpegDecParseApp1(Headers& headers, Input body) {
   if (body.Left() < 8) return kOk;
-  body.next += 4;
+  body.next += 4;  // reserved
   if (Take(body, 4) != FourCc("mjpg")) return kOk;
   if (body.Left() < 12) return ERR_VID_JPEGDEC_APPLE_MJPGA_LOSS;
   body.next += 8;  // the field's size, bare and padded

@@ -32,7 +32,7 @@ struct ScanHeader {
 // What the headers have said so far. A picture may leave out what an earlier one gave.
 struct Headers {
   alignas(16) uint16_t quant[kTableIds][64];  // natural order
-  HuffmanSpec dc[kTableIds], ac[kTableIds];
+  HuffmanCodes dc[kTableIds], ac[kTableIds];
   FrameHeader frame;
   ScanHeader scan;
   int32_t restartInterval;  // MCUs; 0: none

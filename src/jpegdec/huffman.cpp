@@ -15,7 +15,7 @@ int16_t Extend(uint32_t bits, int size) {
 
 }  // namespace
 
-constinit const HuffmanSpec kDefaultDcTables[2] = {
+constinit const HuffmanCodes kDefaultDcTables[2] = {
     // Table K.3
     {{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
      {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B}},
@@ -24,7 +24,7 @@ constinit const HuffmanSpec kDefaultDcTables[2] = {
      {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B}},
 };
 
-constinit const HuffmanSpec kDefaultAcTables[2] = {
+constinit const HuffmanCodes kDefaultAcTables[2] = {
     // Table K.5
     {{0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 125},
      {0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51, 0x61, 0x07, 0x22,
@@ -51,21 +51,21 @@ constinit const HuffmanSpec kDefaultAcTables[2] = {
       0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA}},
 };
 
-bool HuffmanSpec::FitsCodeSpace() const {
+bool HuffmanCodes::FitsCodeSpace() const {
   uint32_t used = 0;
   for (int length = 1; length <= kMaxCodeLength; ++length)
     used += counts[length - 1] << (kMaxCodeLength - length);
   return used <= 1U << kMaxCodeLength;
 }
 
-void JpegDecHuffTable::Build(const HuffmanSpec& spec) {
-  symbols_ = spec.symbols;
+void JpegDecHuffTable::Build(const HuffmanCodes& codes) {
+  symbols_ = codes.symbols;
   Token* entry = short_;
   int32_t code = 0, index = 0;
   for (int length = 1; length <= kMaxCodeLength; ++length, code *= 2) {
     offset_[length] = index - code;
-    for (int i = 0; i < spec.counts[length - 1]; ++i, ++code) {
-      const uint8_t symbol = spec.symbols[index++];
+    for (int i = 0; i < codes.counts[length - 1]; ++i, ++code) {
+      const uint8_t symbol = codes.symbols[index++];
       const int size = symbol & 15;
       if (length + size <= kLookupBits) {
         for (uint32_t bits = 0; bits < 1U << size; ++bits) {

@@ -9,7 +9,7 @@ inline constexpr int kMaxCodeLength = 16;
 inline constexpr int kMaxSymbols = 256;
 
 // A symbol's high nibble is a run of zeros, its low nibble the number of value bits behind the code.
-struct HuffmanSpec {
+struct HuffmanCodes {
   uint8_t counts[kMaxCodeLength];  // of the codes of 1 to 16 bits
   uint8_t symbols[kMaxSymbols];    // in code order
 
@@ -17,8 +17,8 @@ struct HuffmanSpec {
 };
 
 // Luminance and chrominance, from T.81 Annex K.
-extern const HuffmanSpec kDefaultDcTables[2];
-extern const HuffmanSpec kDefaultAcTables[2];
+extern const HuffmanCodes kDefaultDcTables[2];
+extern const HuffmanCodes kDefaultAcTables[2];
 
 // A code together with its value.
 struct Token {
@@ -29,8 +29,8 @@ struct Token {
 
 class JpegDecHuffTable {
  public:
-  // The table refers to spec from now on.
-  void Build(const HuffmanSpec& spec);
+  // The table refers to codes from now on.
+  void Build(const HuffmanCodes& codes);
 
   // window holds the stream's next bits, first bit highest; at least 31 of them count.
   Token Lookup(uint64_t window) const {
