@@ -13,6 +13,12 @@ struct RgbColour {
   bool operator==(const RgbColour&) const = default;
 };
 
+// The low bits of each channel stay 0, so white is (248, 252, 248).
+constexpr RgbColour UnpackRgb565(uint16_t pixel) {
+  return {static_cast<uint8_t>(pixel >> 11 << 3), static_cast<uint8_t>(pixel >> 5 << 2),
+          static_cast<uint8_t>(pixel << 3)};
+}
+
 // Full range. The weights fall a little short, so white is (254, 129, 129); hosts compare against it.
 constexpr YuvColour RgbToYuv(RgbColour colour) {
   const int32_t r = colour.red, g = colour.green, b = colour.blue;

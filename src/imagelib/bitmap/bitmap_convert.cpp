@@ -22,11 +22,7 @@ bool HasMasks555(const BitmapHeader& bitmap) {
 template <int kBits>
 RgbColour ReadPixel(const uint8_t* row, ptrdiff_t x, const uint8_t* palette) {
   const uint8_t* at = row + x * kBits / 8;
-  if constexpr (kBits == 16) {
-    const uint32_t word = LoadWord<uint16_t>(at);
-    return {static_cast<uint8_t>(word >> 11 << 3), static_cast<uint8_t>(word >> 5 << 2),
-            static_cast<uint8_t>(word << 3)};
-  }
+  if constexpr (kBits == 16) return UnpackRgb565(LoadWord<uint16_t>(at));
   if constexpr (kBits <= 8) at = palette + 4 * (*at >> (8 - kBits - x * kBits % 8) & ((1 << kBits) - 1));
   return {at[2], at[1], at[0]};
 }

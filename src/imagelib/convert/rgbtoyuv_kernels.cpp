@@ -43,11 +43,9 @@ void ConvertStudioRange(const RgbSource& rgb, const YuvPlanes& yuv) {
 
 }  // namespace
 
-// The low bits of each channel stay 0, so white is (248, 252, 248).
 void BuildRgb565Table(Rgb565Table& table) {
   for (uint32_t pixel = 0; pixel < table.size(); ++pixel) {
-    table[pixel].colour = RgbToYuv({static_cast<uint8_t>(pixel >> 11 << 3),
-                                    static_cast<uint8_t>(pixel >> 5 << 2), static_cast<uint8_t>(pixel << 3)});
+    table[pixel].colour = RgbToYuv(UnpackRgb565(pixel));
   }
 }
 
