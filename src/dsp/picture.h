@@ -16,6 +16,10 @@ struct YuvColour {
   uint8_t y, u, v;
 };
 
+inline constexpr YuvColour kStudioBlack{16, 128, 128};
+// Of the bars beside a picture whose aspect is kept.
+inline constexpr YuvColour kBarBlack{1, 128, 128};
+
 // The three planes of a planar picture.
 template <class Byte>
 struct BasicYuvPlanes {

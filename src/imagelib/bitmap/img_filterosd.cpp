@@ -14,6 +14,7 @@ constexpr size_t kPixelBytes = 4;
 constexpr uint32_t kNeighbours = 8;
 constexpr uint32_t kDivisionEntries = 5100;
 constexpr uint32_t kCurveEntries = 256;
+constexpr int32_t kTableAlignment = 8;
 constexpr int32_t kThresholdContrast = 128;
 
 constexpr StatusText kTexts[] = {ORMIX_OSD_STATUS(ORMIX_STATUS_TEXT)};
@@ -141,9 +142,9 @@ Status ImgFilterOsdOpen(ImgFilterOsdHandle** out, const ImgFilterOsdParam* param
   if (!out || !param || !mem) return ERR_IMG_OSD_OPEN_POINTER;
   ORMIX_TRY(CheckParam(*param));
   return TakeHandle<kRules>(out, mem, [&](ImgFilterOsdHandle& handle) {
-    handle.division = TakeArray<uint8_t>(mem, kDivisionEntries, 8);
+    handle.division = TakeArray<uint8_t>(mem, kDivisionEntries, kTableAlignment);
     if (!handle.division) return ERR_IMG_OSD_OPEN_MALLOC_GETBUF;
-    handle.curve = TakeArray<uint8_t>(mem, kCurveEntries, 8);
+    handle.curve = TakeArray<uint8_t>(mem, kCurveEntries, kTableAlignment);
     if (!handle.curve) return ERR_IMG_OSD_OPEN_MALLOC_cTable;
     return Commit(handle, *param);
   });
@@ -168,7 +169,8 @@ Status ImgFilterOsdSetParam(ImgFilterOsdHandle* handle, const ImgFilterOsdParam*
 
 Status ImgFilterOsdGetStatus() { return ERR_IMG_OSD_STATUS_NOTIMPLEMENT; }
 
-constexpr uint32_t kMemSize = kRules.PoolBytes() + PoolCost(kDivisionEntries, 8) + PoolCost(kCurveEntries, 8);
+constexpr uint32_t kMemSize = kRules.PoolBytes() + PoolCost(kDivisionEntries, kTableAlignment) +
+                              PoolCost(kCurveEntries, kTableAlignment);
 
 constexpr ImgModuleOps kOps =
     MakeModuleOps<kInfo, ImgFilterOsdOpen, ImgFilterOsdProcess, ImgFilterOsdClose, ImgFilterOsdSetParam,

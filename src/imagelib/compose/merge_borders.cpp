@@ -224,6 +224,8 @@ class GridBuilder {
 }  // namespace
 
 RectList<4> ImgMergeSeparators(const MergeLayout& layout) {
+  // On a background 720 wide, the cells leave a margin of 8 pixels, and the top one of style 4 starts 4
+  // further right.
   const int32_t w = layout.width, h = layout.height;
   switch (layout.style) {
     case 2:

@@ -104,6 +104,7 @@ Size ShareOf(int32_t style, const CellMap& map, int32_t position, Size whole) {
     case 3: return position == 1 ? whole : third;
     case 6: return position == 1 ? Size{whole.width - third.width, whole.height - third.height} : third;
     case 7:
+      // Together as wide as cell 1 above them, which snaps to 240.
       if (whole.width == 352 && IsOneOf(position, 4, 5)) return {120, third.height};
       [[fallthrough]];
     case 10: return {cell.width * third.width, cell.height * third.height};

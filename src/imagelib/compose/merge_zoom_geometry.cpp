@@ -112,6 +112,7 @@ RectList<4> ImgMergeZoomBands(const MergeZoomLayout& layout, const MergeZoomBack
   }
 }
 
+// Getmemsize counts exactly this many.
 int32_t ImgMergeZoomSegmentCapacity(int32_t maxCells) {
   if (IsOneOf(maxCells, 15, 16)) return 22;  // for layout 21501
   return std::min(maxCells + 5, 25);

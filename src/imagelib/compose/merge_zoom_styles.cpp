@@ -1,6 +1,8 @@
 // Margins place a picture in its cell; fills and cuts give it its style.
 #include "imagelib/compose/merge_zoom_styles.h"
 
+#include "dsp/picture.h"
+
 namespace ormix {
 namespace {
 
@@ -88,8 +90,9 @@ ImgResizerParam ImgMergeZoomResizerParam(const ImgMergeZoomParam& background, co
   r.marginBottom = placement.dstFields == 1 ? linesBelow : FarShare(linesBelow);
   r.marginLeft = cell.left;
   r.marginRight = background.bgWidth - cell.left - cell.width;
-  r.fillY = 1;
-  r.fillU = r.fillV = 128;
+  r.fillY = kBarBlack.y;
+  r.fillU = kBarBlack.u;
+  r.fillV = kBarBlack.v;
 
   if (input.zoomStyle == IMG_MERGE_ZOOM_FIT) placement.Fit(r);
   if (input.zoomStyle == IMG_MERGE_ZOOM_CUT) placement.Cut(r);

@@ -43,9 +43,9 @@ void SqueezePlane(Plane plane, uint8_t black) {
 template <class Groups>
 void SqueezeI420(uint8_t* picture, int32_t height) {
   const YuvPlanes planes = TightI420(picture, kD1Width, height);
-  SqueezePlane<Groups, kD1Width>(planes.y, 1);
-  SqueezePlane<Groups, kD1Width / 2>(planes.u, 128);
-  SqueezePlane<Groups, kD1Width / 2>(planes.v, 128);
+  SqueezePlane<Groups, kD1Width>(planes.y, kBarBlack.y);
+  SqueezePlane<Groups, kD1Width / 2>(planes.u, kBarBlack.u);
+  SqueezePlane<Groups, kD1Width / 2>(planes.v, kBarBlack.v);
 }
 
 }  // namespace ormix

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "dsp/picture.h"
 #include "frame/cpu.h"
 #include "imagelib/convert/d1.h"
 
@@ -34,15 +35,17 @@ struct PnChangeRun {
 
 template <class Visit>
 void ForEachPnChangeRun(PnChangeShape shape, Visit visit) {
-  const auto plane = [&](int32_t lineBytes, int32_t subsampling, uint16_t black) {
+  const auto plane = [&](int32_t lineBytes, int32_t subsampling, uint8_t first, uint8_t second) {
+    const auto black = static_cast<uint16_t>(first | second << 8);
     const size_t bytes = lineBytes, share = subsampling * shape.fieldsPerPlane;
     const PnChangeRun run{bytes * kNtscLines / share, bytes * (kPalLines - kNtscLines) / 2 / share, black};
     for (int32_t field = 0; field < shape.fieldsPerPlane; ++field) visit(run);
   };
-  if (shape.packed) return plane(2 * shape.width, 1, 0x1080);
-  plane(shape.width, 1, 0x1010);
-  plane(shape.width / 2, 2, 0x8080);
-  plane(shape.width / 2, 2, 0x8080);
+  const auto [y, u, v] = kStudioBlack;
+  if (shape.packed) return plane(2 * shape.width, 1, u, y);
+  plane(shape.width, 1, y, y);
+  plane(shape.width / 2, 2, u, u);
+  plane(shape.width / 2, 2, v, v);
 }
 
 // Bytes::Move(to, from, count) moves between runs that may overlap; Bytes::Paint(to, pair, count) fills one.

@@ -40,7 +40,8 @@ bool IsOffered(uint32_t pattern) {
 }
 
 ImgRenovationParam InnerParam(const ImgGenerateImageParam& p) {
-  return {p.pattern, p.width, p.height, IMG_YUV_I420, 1};
+  return {
+      .pattern = p.pattern, .width = p.width, .height = p.height, .yuvType = IMG_YUV_I420, .interlace = 1};
 }
 
 Status ImgGenerateImageOpen(ImgGenerateImageHandle** out, const ImgGenerateImageParam* param,

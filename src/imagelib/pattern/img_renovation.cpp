@@ -2,6 +2,7 @@
 #include "imagelib/pattern/img_renovation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "dsp/colour.h"
@@ -44,6 +45,8 @@ constexpr RgbColour kBars[] = {{255, 255, 255}, {255, 255, 0}, {0, 0, 255},   {0
                                {128, 0, 0},     {255, 0, 0},   {255, 0, 255}, {0, 0, 0}};
 constexpr RgbColour kBars2[] = {{255, 255, 255}, {255, 240, 0}, {0, 231, 255}, {0, 216, 0},
                                 {255, 39, 255},  {255, 24, 0},  {0, 15, 255},  {0, 0, 0}};
+
+constexpr int32_t kBarsWidthStep = 2 * std::size(kBars);  // each bar has whole chroma samples
 
 void FillUyvy(Plane area, YuvColour colour) {
   const uint8_t group[4] = {colour.u, colour.y, colour.v, colour.y};
@@ -106,7 +109,8 @@ Status CheckParam(const ImgRenovationParam& p) {
 
   const bool fitsCard = p.width == kCardWidth && p.height == kCardHeight && p.yuvType == IMG_YUV_I420;
   if (p.pattern == IMG_PATTERN_TEST_CARD && !fitsCard) return ERR_IMG_RENOVATION_WIDTH_HEIGHT_GLOBOSITY;
-  if (p.pattern != IMG_PATTERN_SOLID && !IsMultipleOf(p.width, 16)) return ERR_IMG_RENOVATION_WIDTH;
+  if (p.pattern != IMG_PATTERN_SOLID && !IsMultipleOf(p.width, kBarsWidthStep))
+    return ERR_IMG_RENOVATION_WIDTH;
   return kOk;
 }
 

@@ -7,7 +7,7 @@ namespace ormix {
 namespace {
 
 constexpr int32_t kCentreX = 360, kCentreY = 288, kRadius = 240;
-constexpr YuvColour kBlack{16, 128, 128}, kWhite{235, 128, 128};
+constexpr YuvColour kBlack = kStudioBlack, kWhite{235, 128, 128};
 
 enum Kind {
   kRect,
