@@ -123,7 +123,7 @@ typedef struct ImgFilterOsdParam {
   uint8_t centreWeight; /* of the pixel itself; its eight neighbours weigh 1 each */
   int16_t brightness;   /* added to every value */
   /* Below 0 flattens, by contrast / 128. From 0 the gain is the integer 128 / (128 - contrast), so 0 to 63
-   * change nothing; 128 makes a threshold. */
+   * change nothing; 128 makes a threshold; 129 to 256 invert, and more gives the mean everywhere. */
   int16_t contrast;
   uint32_t width;            /* pixels of the bitmap and of the reference */
   uint32_t height;           /* lines */
@@ -133,6 +133,7 @@ typedef struct ImgFilterOsdParam {
 ORMIX_ASSERT_SIZE(ImgFilterOsdParam, 32);
 ORMIX_ASSERT_OFFSET(ImgFilterOsdParam, brightness, 2);
 ORMIX_ASSERT_OFFSET(ImgFilterOsdParam, width, 8);
+ORMIX_ASSERT_OFFSET(ImgFilterOsdParam, reference, 16);
 
 #define ORMIX_OSD_STATUS(X)                            \
   X(ERR_IMG_OSD_OPEN_POINTER, 0xC4800001)              \

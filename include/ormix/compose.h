@@ -69,6 +69,8 @@ ORMIX_ADD_IMAGE_STATUS(ORMIX_STATUS_CONSTANT)
  *   open, setparam, getstatus   ImgMergeParam
  *   process                     ImgMergeBuffers; any non-null pointer
  *
+ * The record is checked while the memory is sized (see ImageUnitOpen); setparam names the bad field.
+ *
  * The styles and their cell sizes; where there are two, the first is that of the large cells. "-" marks a
  * background on which the style has no layout: it is accepted, but all windows land in the top left corner.
  *
@@ -131,7 +133,7 @@ typedef struct ImgMergeWindow {
   uint8_t highlightFlag; /* 1: framed, if the record's highlightFlag is 1 too */
   uint8_t highlightColour[3];
   uint8_t position;  /* the cell, from 1; where cells overlap, later records cover earlier ones */
-  uint8_t emptyFlag; /* 1: no picture, and no other field is read. Record k then stands for cell k */
+  uint8_t emptyFlag; /* 1: no picture, and no other field is used. Record k then stands for cell k */
 } ImgMergeWindow;
 ORMIX_ASSERT_SIZE(ImgMergeWindow, 24);
 
@@ -200,7 +202,8 @@ ORMIX_MERGE_STATUS(ORMIX_STATUS_CONSTANT)
  *   process                     ImgMergeZoomIo; any non-null pointer
  *
  * A picture that IMG_RESIZER cannot scale into its cell makes process fail with that module's code, and the
- * cells before it stay composed.
+ * cells before it stay composed. An output whose yStride is below bgWidth is refused before anything is
+ * drawn.
  */
 
 enum { IMG_MERGE_ZOOM_MAX_INPUTS = 64, IMG_MERGE_ZOOM_ABSENT = 2 };
@@ -248,8 +251,9 @@ typedef struct ImgMergeZoomParam {
   ImgMergeZoomInput* inputs; /* one for each cell; getstatus writes through this pointer */
 } ImgMergeZoomParam;
 ORMIX_ASSERT_SIZE(ImgMergeZoomParam, 56);
+ORMIX_ASSERT_OFFSET(ImgMergeZoomParam, inputs, 48);
 
-/* Pictures are completed, in private copies. */
+/* Pictures are completed (see ImgPicture), in private copies. */
 typedef struct ImgMergeZoomIo {
   const ImgPicture* inputs; /* one for each input record, in their order */
   ImgPicture output;
@@ -297,7 +301,9 @@ ORMIX_ASSERT_SIZE(ImgMergeZoomIo, 48);
   X(ERR_IMG_MERGE_ZOOM_END, 0xC5C00026)
 ORMIX_MERGE_ZOOM_STATUS(ORMIX_STATUS_CONSTANT)
 
-/* IMG_MOSAIC pixelates windows of a picture: each block takes the luma of its top-left pixel.
+/* IMG_MOSAIC pixelates windows of a picture: each block takes the luma of its top-left pixel. I420 keeps its
+ * chroma; in UYVY, all lines of a block take the chroma of its first. A field pair has blocks of granularity
+ * lines in each field.
  *
  *   open, setparam, getstatus   ImgMosaicParam
  *   process                     ImgBufferPair (both may be one buffer); any non-null pointer

@@ -142,6 +142,7 @@ typedef struct ImgD1SplitSize {
   uint32_t width;  /* pixels; 352 */
   uint32_t height; /* 288 or 240, and at most half the input's; 240 of 288 lines are the upper ones */
 } ImgD1SplitSize;
+ORMIX_ASSERT_SIZE(ImgD1SplitSize, 8);
 
 typedef struct ImgD1SplitParam {
   uint32_t inputWidth;  /* pixels; 720 */

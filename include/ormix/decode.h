@@ -31,7 +31,12 @@ ORMIX_ASSERT_SIZE(VidDecOpenParam, 32);
  * than 2,088,960 pixels.
  *
  * MPEG-4 decodes the first VOP of the input and drops what follows it. Headers without a VOP are kept, and
- * answered with ERR_VID_MPEG4DEC_BITSTREAM. */
+ * answered with ERR_VID_MPEG4DEC_BITSTREAM.
+ *
+ * JPEG takes one baseline picture of three components, 4:2:0 or 4:2:2, and gives I420. An "AVI1" or "mjpg"
+ * segment marks a field, and a pair of fields must fit the largest size. A picture may leave out the frame
+ * header and the quantisation tables of the one before it; without DHT it gets the Huffman tables of T.81
+ * Annex K. A scan of the luma alone is read in MCU groups, not in T.81's raster order. */
 typedef struct VidDecInput {
   const uint8_t* data; /* may be NULL with endFlag */
   uint32_t length;     /* bytes, at least 1 */

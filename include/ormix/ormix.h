@@ -63,7 +63,7 @@ typedef struct ImageUnitHandle ImageUnitHandle;
 ORMIX_API OrmixStatus ImageUnitOpen(ImageUnitHandle** unit, const void* param, void* reserved,
                                     uint32_t typeId);
 
-/* Closes a unit and releases all its memory. */
+/* Closes a unit and releases all its memory. A close that fails leaves the unit allocated. */
 ORMIX_API OrmixStatus ImageUnitClose(ImageUnitHandle* unit);
 
 /* Runs the unit once. The module's header says what the arguments are; pass NULL for those it does not name.

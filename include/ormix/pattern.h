@@ -6,9 +6,8 @@
 #include "ormix/picture.h"
 
 enum {
-  IMG_PATTERN_TEST_CARD =
-      1,                /* 720 x 576 I420 only; always a field pair without padding, whatever the strides */
-  IMG_PATTERN_BARS = 2, /* white, yellow, blue, green, maroon, red, magenta, black */
+  IMG_PATTERN_TEST_CARD = 1, /* 720 x 576 I420 only; a field pair without padding, whatever the strides */
+  IMG_PATTERN_BARS = 2,      /* white, yellow, blue, green, maroon, red, magenta, black */
   IMG_PATTERN_SOLID = 3,
   IMG_PATTERN_BARS_2 = 4 /* white, yellow, cyan, green, magenta, red, blue, black */
 };

@@ -223,9 +223,9 @@ class GridBuilder {
 
 }  // namespace
 
+// The 8 and the 4 are for backgrounds 720 wide, where the cells leave margins and cell 1 of style 4 starts at
+// w / 4 + 4.
 RectList<4> ImgMergeSeparators(const MergeLayout& layout) {
-  // On a background 720 wide, the cells leave a margin of 8 pixels, and the top one of style 4 starts 4
-  // further right.
   const int32_t w = layout.width, h = layout.height;
   switch (layout.style) {
     case 2:
