@@ -8,6 +8,8 @@
 
 namespace ormix {
 
+constexpr bool IsImageType(uint32_t type) { return type >= IMG_IMAGE_FRAME && type <= IMG_IMAGE_INTERLEAVED; }
+
 constexpr bool IsPacked(uint32_t yuvType) { return yuvType == IMG_YUV_UYVY || yuvType == IMG_YUV_YUYV; }
 
 constexpr bool IsSemiPlanar(uint32_t yuvType) { return yuvType == IMG_YUV_NV12 || yuvType == IMG_YUV_NV21; }

@@ -33,17 +33,14 @@ struct ImgAddImageHandle {
 
 constexpr bool IsSide(int32_t size) { return size > 0 && IsMultipleOf(size, 8); }
 constexpr bool IsOffset(int32_t offset) { return offset >= 0 && IsEven(offset); }
-constexpr bool IsKnownImageType(uint32_t type) {
-  return InRange(type, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED);
-}
 
 Status CheckParam(const ImgAddImageParam& p) {
   if (!IsSide(p.bgWidth) || !IsSide(p.bgHeight)) return ERR_IMG_ADD_IMAGE_CHECK_BG_SIZE;
-  if (!IsKnownImageType(p.bgImageType)) return ERR_IMG_ADD_IMAGE_CHECK_INPUT;
+  if (!IsImageType(p.bgImageType)) return ERR_IMG_ADD_IMAGE_CHECK_INPUT;
   if (p.bgYuvType != p.fgYuvType) return ERR_IMG_ADD_IMAGE_CHECK_YUV_TYPE_EQUALITY;
   if (!IsOneOf(p.bgYuvType, IMG_YUV_I420, IMG_YUV_UYVY)) return ERR_IMG_ADD_IMAGE_CHECK_YUV_TYPE;
   if (!IsSide(p.fgWidth) || !IsSide(p.fgHeight)) return ERR_IMG_ADD_IMAGE_CHECK_FG_SIZE;
-  if (!IsKnownImageType(p.fgImageType)) return ERR_IMG_ADD_IMAGE_CHECK_INPUT;
+  if (!IsImageType(p.fgImageType)) return ERR_IMG_ADD_IMAGE_CHECK_INPUT;
   if (!IsOffset(p.top)) return ERR_IMG_ADD_IMAGE_CHECK_TOP_SIZE;
   if (!IsOffset(p.left)) return ERR_IMG_ADD_IMAGE_CHECK_LEFT_SIZE;
   if (!IsOffset(p.cutTop)) return ERR_IMG_ADD_IMAGE_CHECK_TOP_CUT_SIZE;

@@ -99,8 +99,7 @@ Status CheckInput(const ImgMergeZoomInput& input, int32_t cellCount) {
     return ERR_IMG_MERGE_ZOOM_CHECK_FG_ZOOM_STYLE;
   if (!IsAspect(input.aspectWidth, input.aspectHeight)) return ERR_IMG_MERGE_ZOOM_CHECK_FG_ZOOM_SCALE;
   ORMIX_TRY(position);
-  if (!InRange(input.imageType, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED))
-    return ERR_IMG_MERGE_ZOOM_CHECK_FG_FRAMEFILEDFORMAT;
+  if (!IsImageType(input.imageType)) return ERR_IMG_MERGE_ZOOM_CHECK_FG_FRAMEFILEDFORMAT;
   if (!IsPositiveEven(input.width) || input.height < 1 ||
       !IsMultipleOf(input.height, HeightStep(input.imageType))) {
     return ERR_IMG_MERGE_ZOOM_CHECK_FG_PICSIZE;

@@ -90,8 +90,7 @@ Status CheckParam(const ImgMotionSurveilParam& p) {
     return ERR_IMG_MOTIONSURVEIL_SELF_WIDTH_ILLEGAL;
   if (!InRange(p.height, 1, kMaxHeight)) return ERR_IMG_MOTIONSURVEIL_SELF_HEIGHT_ILLEGAL;
   if (p.yuvType != IMG_YUV_I420) return ERR_IMG_MOTIONSURVEIL_SELF_YUVTYPE_ILLEGAL;
-  if (!InRange(p.imageType, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED))
-    return ERR_IMG_MOTIONSURVEIL_SELF_INTERLACE_ILLEGAL;
+  if (!IsImageType(p.imageType)) return ERR_IMG_MOTIONSURVEIL_SELF_INTERLACE_ILLEGAL;
   if (!InRange(p.regionCount, 0, IMG_MOTION_MAX_REGIONS)) return ERR_IMG_MOTIONSURVEIL_SELF_SURVEIL_NUM;
   for (const ImgMotionSurveilRegion& region : Regions(p)) {
     if (!IsInside(region, p)) return ERR_IMG_MOTIONSURVEIL_SELF_SURVEIL_AREA;

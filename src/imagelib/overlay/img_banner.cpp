@@ -95,7 +95,7 @@ Status ImgBannerAccepts(const ImgBannerParam& param) {
   if (param.bgHeight < 1) return ERR_IMG_BANNER_BG_HEIGHT;
   if (!IsOneOf(param.yuvType, IMG_YUV_I420, IMG_YUV_NV12, IMG_YUV_UYVY, IMG_YUV_YUYV))
     return ERR_IMG_BANNER_YUVTYPE;
-  if (!InRange(param.imageType, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED)) return ERR_IMG_BANNER_IMAGETYPE;
+  if (!IsImageType(param.imageType)) return ERR_IMG_BANNER_IMAGETYPE;
   if (param.fgWidth < 1 || param.fgHeight < 1) return ERR_IMG_BANNER_FG_WIDTH_HEIGHT;
   if (param.fgRefHeight < 1) return ERR_IMG_BANNER_FG_REFHEIGHT;
   if (param.fgRefWidth < 1) return ERR_IMG_BANNER_FG_REFWIDTH;

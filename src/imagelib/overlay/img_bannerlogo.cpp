@@ -88,8 +88,7 @@ Status CheckParam(const ImgBannerLogoParam& p) {
   if (p.yuvType == IMG_YUV_YUYV && p.imageType == IMG_IMAGE_FIELD_PAIR) {
     return ERR_IMG_BANNERLOGO_YUYV_NOT_SUPPORT_FIELD;
   }
-  if (!InRange(p.imageType, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED))
-    return ERR_IMG_BANNERLOGO_IMAGE_IMAGETYPE;
+  if (!IsImageType(p.imageType)) return ERR_IMG_BANNERLOGO_IMAGE_IMAGETYPE;
   if (!InRange(p.logoCount, 0, kMaxItems) || !InRange(p.bannerCount, 0, kMaxItems) ||
       p.logoCount + p.bannerCount == 0) {
     return ERR_IMG_BANNERLOGO_LOGO_NUM;

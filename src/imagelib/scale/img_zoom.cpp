@@ -42,8 +42,8 @@ Status CheckParam(const ImgZoomParam& p) {
   if (p.dstUvStride != p.dstYStride / 2) return ERR_IMG_ZOOM_SELF_DSTUVSTRIDE_ILLEGAL;
   if (p.srcYuvType != IMG_YUV_I420) return ERR_IMG_ZOOM_SELF_SRCYUVTYPE_ILLEGAL;
   if (p.dstYuvType != IMG_YUV_I420) return ERR_IMG_ZOOM_SELF_DSTYUVTYPE_ILLEGAL;
-  if (!scale::IsImageType(p.srcImageType)) return ERR_IMG_ZOOM_SELF_SRCIMAGETYPE_ILLEGAL;
-  if (!scale::IsImageType(p.dstImageType)) return ERR_IMG_ZOOM_SELF_DSTIMAGETYPE_ILLEGAL;
+  if (!IsImageType(p.srcImageType)) return ERR_IMG_ZOOM_SELF_SRCIMAGETYPE_ILLEGAL;
+  if (!IsImageType(p.dstImageType)) return ERR_IMG_ZOOM_SELF_DSTIMAGETYPE_ILLEGAL;
   if (p.zoomType > kLastZoomType) return ERR_IMG_ZOOM_SELF_ZOOMTYPE_ILLEGAL;
   return kOk;
 }

@@ -42,8 +42,8 @@ Status CheckParam(const ImgZoomUyvyParam& p) {
   if (!IsBand(p.bottomBlack)) return ERR_IMG_ZOOM_UYVY_BOTTOM_BLACK;
   if (!IsBand(p.leftBlack)) return ERR_IMG_ZOOM_UYVY_LEFT_BLACK;
   if (!IsBand(p.rightBlack)) return ERR_IMG_ZOOM_UYVY_RIGHT_BLACK;
-  if (!scale::IsImageType(p.srcImageType)) return ERR_IMG_ZOOM_UYVY_INIT_SRC_IMAGETYPE_ILLEGAL;
-  if (!scale::IsImageType(p.dstImageType)) return ERR_IMG_ZOOM_UYVY_INIT_DST_IMAGETYPE_ILLEGAL;
+  if (!IsImageType(p.srcImageType)) return ERR_IMG_ZOOM_UYVY_INIT_SRC_IMAGETYPE_ILLEGAL;
+  if (!IsImageType(p.dstImageType)) return ERR_IMG_ZOOM_UYVY_INIT_DST_IMAGETYPE_ILLEGAL;
   return kOk;
 }
 

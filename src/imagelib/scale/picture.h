@@ -7,8 +7,6 @@
 
 namespace ormix::scale {
 
-constexpr bool IsImageType(uint32_t type) { return type >= IMG_IMAGE_FRAME && type <= IMG_IMAGE_INTERLEAVED; }
-
 // The Y, U or V samples of a picture, wherever they lie in its planes.
 struct Component {
   uint8_t* data;
