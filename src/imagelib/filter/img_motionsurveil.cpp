@@ -1,6 +1,7 @@
 // IMG_MOTION_DETECT: watches up to 16 regions of a luma plane.
 #include "imagelib/filter/img_motionsurveil.h"
 
+#include "dsp/picture.h"
 #include "frame/handle.h"
 #include "imagelib/filter/debug_command.h"
 #include "imagelib/filter/motion_kernels.h"
