@@ -30,9 +30,9 @@ struct CoeffTable {
 constexpr CoeffTable kIntraTable(kIntraCoeffCodes);
 constexpr CoeffTable kInterTable(kInterCoeffCodes);
 
-// The only bits that begin neither a code nor an escape are this many zeros. They count as read, so that the
-// zeros beyond a short input are reported as its end.
-constexpr int kBadCodeBits = 9;
+// The only bits that begin no code are this many zeros. They count as read, so that the zeros beyond a short
+// input are reported as its end.
+constexpr int kBadCodeBits = 9, kBadLumaDcSizeBits = 11, kBadChromaDcSizeBits = 12;
 
 // A level's magnitude m is stored as m x factor + offset.
 struct Scale {
@@ -116,7 +116,10 @@ struct Escaped {
 
 bool Mpeg4DecReadIntraDc(BitReader& reader, bool luma, int16_t& difference) {
   uint8_t size;
-  if (!(luma ? kLumaDcSize.Read(reader, size) : kChromaDcSize.Read(reader, size))) return false;
+  if (!(luma ? kLumaDcSize.Read(reader, size) : kChromaDcSize.Read(reader, size))) {
+    reader.Skip(luma ? kBadLumaDcSizeBits : kBadChromaDcSizeBits);
+    return false;
+  }
   const auto bits = static_cast<int32_t>(reader.Read(size));
   difference = static_cast<int16_t>(2 * bits >= 1 << size ? bits : bits + 1 - (1 << size));
   if (size > 8) reader.Skip(1);  // marker

@@ -10,6 +10,10 @@ namespace {
 
 constexpr Vlc<uint8_t, 12> kMotionCode(kMotionCodes);
 
+// The only bits that begin no code are this many zeros. They count as read, so that the zeros beyond a short
+// input are reported as its end.
+constexpr int kBadCodeBits = 11;
+
 class VectorReader {
  public:
   VectorReader(BitReader& reader, int fcode) : reader_(reader), residualBits_(fcode - 1) {}
@@ -89,7 +93,9 @@ bool Mpeg4DecReadMotion(BitReader& reader, const Mpeg4DecKernelTable& kernels, M
       own[2] = vectors.Read(Mpeg4DecPredictMv(kernels, VectorOf(neighbours.left, 3), &own[0], &own[1]));
       own[3] = vectors.Read(kernels.medianMv(own[2], own[0], own[1]));
   }
-  return !vectors.Failed();
+  if (!vectors.Failed()) return true;
+  reader.Skip(kBadCodeBits);
+  return false;
 }
 
 }  // namespace ormix::mpeg4

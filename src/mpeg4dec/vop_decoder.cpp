@@ -18,6 +18,7 @@ constexpr Vlc<Mcbpc, 9> kMcbpcInter(kMcbpcInterCodes);
 constexpr Vlc<uint8_t, 6> kCbpy(kCbpyCodes);
 constexpr int32_t kDquant[4] = {-1, -2, 1, 2};
 
+// Without a processor instruction for it, std::popcount would be a call.
 int CountCodedBlocks(uint32_t pattern) {
   constexpr uint32_t kBitCounts = 0x32212110;  // of 0 to 7, a nibble each
   return static_cast<int>((kBitCounts >> 4 * (pattern & 7) & 15) + (kBitCounts >> 4 * (pattern >> 3) & 15));

@@ -199,5 +199,15 @@ TEST(Mpeg4Syntax, NoCutOfAVopPassesForTheWhole) {
   EXPECT_EQ(channel.Decode(std::span(textured).first(textured.size() - 3)), 0xA2C0001E);
 }
 
+// The zeros beyond an input's end are no code, but it is the end that has to be reported.
+TEST(Mpeg4Syntax, ACutInsideALongCodeIsTheEndOfTheInput) {
+  for (Mpeg4Writer writer : {Vop({kP}).Bits("0 1 11 000000000011 0 000000000011 0").Skipped(5),  // motion
+                             Vop({}).Bits("1 0 0011 00000000001").U(64, -1)}) {  // dct_dc_size
+    const Bytes stream = writer.Finish();
+    for (const size_t size : {8, 9})
+      EXPECT_EQ(Started().Decode(std::span(stream).first(size)), 0xA2C0001E) << size;
+  }
+}
+
 }  // namespace
 }  // namespace ormix::test
