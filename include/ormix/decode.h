@@ -40,7 +40,7 @@ ORMIX_ASSERT_SIZE(VidDecOpenParam, 32);
 typedef struct VidDecInput {
   const uint8_t* data; /* may be NULL with endFlag */
   uint32_t length;     /* bytes, at least 1 */
-  uint32_t noPost;     /* nonzero: decode only, and leave the caller's picture buffer alone */
+  uint32_t noPost;     /* nonzero: decode only, and leave the picture alone; ignored in direct mode */
   int64_t timeStamp;   /* the caller's; comes back with the picture */
   uint8_t endFlag;     /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
   uint8_t mbInfoFlag;  /* H.264; nonzero: fill VidDecOutput.mbInfo */

@@ -16,7 +16,8 @@
  *   process                     the source's ImgPicture; the destination's ImgPicture
  *
  * Process completes contiguous pictures. Each yStride is at least the whole width; the pictures do not
- * overlap.
+ * overlap. Chroma pointers and a uvStride that the caller gives are not checked, except that from YUYV to
+ * NV12 a uvStride below dstWidth counts as yStride.
  *
  * What can be converted, with (source, destination) image types. "Same size" compares the cut source with the
  * picture inside the fills; "bare" is the same size without cuts, margins or fills. With W the width of the
@@ -41,8 +42,12 @@
  *   NV12  I420        bare, (1,1) (1,2); the same from NV21
  *   NV12  NV21        bare, (1,1); the same from NV21 to NV12
  *
- * Scaling (3,1) uses the first field alone, and so does (3,1) to or from I422 at any size. Some sizes are
- * treated apart:
+ * Scaling (3,1) uses the first field alone, and so does (3,1) to or from I422 at any size. YUYV to YUYV or
+ * NV12, and NV12 to NV12, resample even at the same size. Where nothing is resampled, chroma lines are
+ * dropped or repeated, never averaged; and from I422, from YUYV and to YUYV the lines keep their order
+ * whatever the image types, so a field pair stays stacked.
+ *
+ * Some sizes are treated apart:
  *
  *   - An I420 field pair 352, 704 or 720 wide to an I420 frame of at most 352 x 288 uses the first field
  *     alone, and of 720 pixels the central 704.
@@ -343,8 +348,9 @@ ORMIX_APT_ZOOM_STATUS(ORMIX_STATUS_CONSTANT)
  * differ. Strides equal widths.
  *
  *   open, setparam, getstatus   ImgYuv422ToYuv420Param or ImgYuv420ToYuv422Param
- *   process                     ImgBufferPair; ImgYuv422ToYuv420Output, or a uint32_t that receives
- * dstImageType. Either is written even if IMG_RESIZER refuses the pictures.
+ *   process                     ImgBufferPair; ImgYuv422ToYuv420Output, or towards UYVY a uint32_t
+ *
+ * The uint32_t receives dstImageType. Either result is written even if IMG_RESIZER refuses the pictures.
  */
 
 typedef struct ImgYuv422ToYuv420Param {
@@ -353,7 +359,7 @@ typedef struct ImgYuv422ToYuv420Param {
   int32_t srcImageType; /* IMG_IMAGE_... */
   int32_t dstWidth;     /* pixels */
   int32_t dstHeight;    /* frame lines */
-  int32_t dstImageType; /* IMG_IMAGE_...; UYVY cannot be a field pair */
+  int32_t dstImageType; /* IMG_IMAGE_...; a UYVY destination cannot be a field pair */
 } ImgYuv422ToYuv420Param, ImgYuv420ToYuv422Param;
 ORMIX_ASSERT_SIZE(ImgYuv422ToYuv420Param, 24);
 
