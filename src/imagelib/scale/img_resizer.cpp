@@ -95,11 +95,6 @@ Status ImgResizerAnalyzeErrorCode(Status code, int32_t length, char* buffer) {
   return ModuleAnalyzeErrorCode(kInfo, code, length, buffer);
 }
 
-Status ImgResizerAccepts(const ImgResizerParam& param) {
-  ORMIX_TRY(scale::ImgResizerCheckParam(param));
-  return scale::ImgResizerSelectKernel(param).status;
-}
-
 extern constinit const ImgModuleRecord kImgResizerRecord{IMG_RESIZER, &kOps, "IMG_RESIZER"};
 
 }  // namespace ormix

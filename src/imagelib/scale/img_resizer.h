@@ -20,9 +20,6 @@ Status ImgResizerSetParam(ImgResizerHandle* handle, const ImgResizerParam* param
 Status ImgResizerGetStatus(const ImgResizerHandle* handle, ImgResizerParam* status);
 Status ImgResizerAnalyzeErrorCode(Status code, int32_t length, char* buffer);
 
-// What open and setparam would answer to the record, for an owner that must change several resizers or none.
-Status ImgResizerAccepts(const ImgResizerParam& param);
-
 // Bilinear, with weights truncated to eighths: the same bytes on every processor. Needs no work memory.
 void ImgResizerScalePlane(ConstPlane src, Plane dst);
 

@@ -135,6 +135,7 @@ class StripScaler {
   int32_t kept_[2];  // the source lines in gathered_
 };
 
+// The memory manager aligns the block to a cache line, whatever it is asked for.
 template <class Work>
 Work& PlaceIn(uint8_t* scratch) {
   static_assert(sizeof(Work) <= kFastScratchBytes);

@@ -43,8 +43,8 @@ Scalings PackingScalings(const Picture& src, const Picture& dst, StepFrom stepFr
       stepFrom == StepFrom::kLuma ? Spread(y.width - 1, dst.Width()) : Spread(u.width - 1, dst.Width() / 2);
   const Axis down = Spread(y.height - 1, dst.Height());
   return {{{y, across, down},
-           {.from = u, .x = across, .y = down, .rowShift = 17},
-           {.from = v, .x = across, .y = down, .rowShift = 17}}};
+           {.from = u, .x = across, .y = down, .followsLuma = true},
+           {.from = v, .x = across, .y = down, .followsLuma = true}}};
 }
 
 }  // namespace ormix::scale

@@ -47,7 +47,7 @@ struct Scaling {
   Component from;
   Axis x, y;
   int32_t lastLine = INT32_MAX;  // output lines below this one repeat it
-  int32_t rowShift = 16;         // from a position to its source line
+  bool followsLuma = false;      // y counts luma lines, two for each line of this 4:2:0 chroma
 
   constexpr Taps Columns(Rule rule, int32_t column) const {
     const uint32_t position = x.At(column);
@@ -58,7 +58,7 @@ struct Scaling {
   // A line that has all the weight comes as both taps, with weight 0.
   constexpr Taps Rows(Rule rule, int32_t line) const {
     const uint32_t position = y.At(std::min(line, lastLine));
-    const auto row = static_cast<int32_t>(position >> rowShift);
+    const auto row = static_cast<int32_t>(position / kOneSample >> followsLuma);
     const int32_t upper = std::min(row, from.height - 1), lower = std::min(row + 1, from.height - 1);
     const int32_t weight = rule.Weight(position);
     if (weight == rule.Unit()) return {lower, lower, 0};

@@ -95,9 +95,15 @@ constexpr ImgResizerExt kNearestExt{0xAAAA, 0x5555};
 bool HasSse2Member(int slot) { return IsOneOf(slot, 6, 10, 11, 12, 15, 25, 26, 27, 28, 50); }
 bool HasSsse3Member(int slot) { return InRange(slot, 7, 59) && !HasSse2Member(slot); }
 
+// What open and setparam would answer.
+Status Verdict(const ImgResizerParam& p) {
+  ORMIX_TRY(scale::ImgResizerCheckParam(p));
+  return scale::ImgResizerSelectKernel(p).status;
+}
+
 // The slot, or the refusal.
 uint32_t Planned(const ImgResizerParam& p) {
-  if (const Status status = ImgResizerAccepts(p); status != kOk) return status;
+  if (const Status status = Verdict(p); status != kOk) return status;
   return scale::ImgResizerSelectKernel(p).slot;
 }
 
@@ -284,7 +290,7 @@ TEST(ResizerPlanner, RefusesWhatHasNoRouteWithThePairsCode) {
              std::count(route.imageTypes.begin(), route.imageTypes.end(), types);
     });
     const auto code = codes.find({p.srcYuvType, p.dstYuvType});
-    EXPECT_EQ(ImgResizerAccepts(p), served ? kOk : 0xC6A00000 + (code == codes.end() ? 0x2C : code->second))
+    EXPECT_EQ(Verdict(p), served ? kOk : 0xC6A00000 + (code == codes.end() ? 0x2C : code->second))
         << p.srcYuvType << " to " << p.dstYuvType << ", types " << p.srcImageType << p.dstImageType;
   };
   const uint32_t yuvTypes[] = {420, 422, 4221, 4201, 42012, 42021, 4202};
@@ -313,7 +319,7 @@ TEST(ResizerPlanner, KeepsItsBudgets) {
                {4201, 4201, 1, 4, 7020}};
   for (const auto& [from, to, srcImageType, dstHeight, widest] : cases) {
     for (const int width : {widest, widest + 2}) {
-      EXPECT_EQ(ImgResizerAccepts(Record({from, width, 4, srcImageType}, {to, width, dstHeight})),
+      EXPECT_EQ(Verdict(Record({from, width, 4, srcImageType}, {to, width, dstHeight})),
                 width == widest ? kOk : 0xC6A00004)
           << from << " to " << to << ", " << width;
     }
