@@ -78,7 +78,7 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgWatermarkingRecord,
     &kImgBmpToYuvAlphaWmRecord,
     &kImgRenovationRecord,
-    nullptr,  // kImgDeinterlaceRecord
+    &kImgDeinterlaceRecord,
     &kImgEnd,
 };
 

@@ -33,13 +33,16 @@ void ColorConvI420ToRgb24(uint8_t* packed, ptrdiff_t stride, const ConstYuvPlane
       const int32_t luma = kTerms.luma[yuv.y.Row(y)[x]];
       const uint8_t u = yuv.u.Row(y / 2)[x / 2], v = yuv.v.Row(y / 2)[x / 2];
       uint8_t* pixel = packed + y * stride + 3 * x;
-      for (const int32_t term : {kTerms.blueByU[u], -kTerms.greenByU[u] - kTerms.greenByV[v], kTerms.redByV[v]})
+      for (const int32_t term :
+           {kTerms.blueByU[u], -kTerms.greenByU[u] - kTerms.greenByV[v], kTerms.redByV[v]})
         *pixel++ = ClampToByte((luma + term) >> ColorConvYuvToRgbTables::kFractionBits);
     }
   }
 }
 
-bool ColorConvFixComb8(uint8_t* samples, ptrdiff_t stride) { return RepairClearComb<EightSamples>(samples, stride); }
+bool ColorConvFixComb8(uint8_t* samples, ptrdiff_t stride) {
+  return RepairClearComb<EightSamples>(samples, stride);
+}
 
 }  // namespace
 

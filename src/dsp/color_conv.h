@@ -7,8 +7,8 @@
 
 namespace ormix {
 
-// Each converts exactly as many pixels as yuv.y has; its sizes are even. `packed` is the picture's first line,
-// and its stride is negative for a bottom-up picture.
+// Each converts exactly as many pixels as yuv.y has; its sizes are even. `packed` is the picture's first
+// line, and its stride is negative for a bottom-up picture.
 using ColorConvFromI420 = void (*)(uint8_t* packed, ptrdiff_t stride, const ConstYuvPlanes& yuv);
 using ColorConvToI420 = void (*)(const uint8_t* packed, ptrdiff_t stride, const YuvPlanes& yuv);
 // Replaces eight samples by the mean of the lines around them if they are combed, and tells whether it did.

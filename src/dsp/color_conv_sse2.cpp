@@ -9,14 +9,20 @@ namespace {
 // The columns from x on, which is even.
 template <class Planes>
 Planes From(const Planes& yuv, int32_t x) {
-  const auto rest = [](auto plane, int32_t left) { return plane.Crop({left, 0, plane.width - left, plane.height}); };
+  const auto rest = [](auto plane, int32_t left) {
+    return plane.Crop({left, 0, plane.width - left, plane.height});
+  };
   return {rest(yuv.y, x), rest(yuv.u, x / 2), rest(yuv.v, x / 2)};
 }
 
 // Eight pixels in 6-bit fixed point, of which `count` are written.
 void ToRgb24(__m128i y, __m128i u, __m128i v, uint8_t* packed, int32_t count) {
-  const auto widen = [](__m128i bytes, int16_t zero) { return _mm_sub_epi16(WidenLow(bytes), _mm_set1_epi16(zero)); };
-  const auto times = [](__m128i words, int16_t weight) { return _mm_mullo_epi16(words, _mm_set1_epi16(weight)); };
+  const auto widen = [](__m128i bytes, int16_t zero) {
+    return _mm_sub_epi16(WidenLow(bytes), _mm_set1_epi16(zero));
+  };
+  const auto times = [](__m128i words, int16_t weight) {
+    return _mm_mullo_epi16(words, _mm_set1_epi16(weight));
+  };
   y = times(widen(y, 16), 74);
   u = widen(_mm_unpacklo_epi8(u, u), 128);
   v = widen(_mm_unpacklo_epi8(v, v), 128);
@@ -24,7 +30,8 @@ void ToRgb24(__m128i y, __m128i u, __m128i v, uint8_t* packed, int32_t count) {
     const __m128i words = _mm_srai_epi16(_mm_adds_epi16(y, term), 6);
     return _mm_packus_epi16(words, words);
   };
-  const __m128i blueGreen = _mm_unpacklo_epi8(channel(times(u, 129)), channel(_mm_add_epi16(times(u, -25), times(v, -52))));
+  const __m128i blueGreen =
+      _mm_unpacklo_epi8(channel(times(u, 129)), channel(_mm_add_epi16(times(u, -25), times(v, -52))));
   const __m128i red = WidenLow(channel(times(v, 102)));
   uint32_t pixels[8];
   Store16(pixels, _mm_unpacklo_epi16(blueGreen, red));
@@ -52,7 +59,8 @@ void ColorConvI420ToUyvyMmx(uint8_t* packed, ptrdiff_t stride, const ConstYuvPla
   const int32_t whole = yuv.y.width & ~7;
   for (ptrdiff_t y = 0; y < yuv.y.height; ++y) {
     for (ptrdiff_t x = 0; x < whole; x += 8) {
-      const __m128i chroma = _mm_unpacklo_epi8(Load4(yuv.u.Row(y / 2) + x / 2), Load4(yuv.v.Row(y / 2) + x / 2));
+      const __m128i chroma =
+          _mm_unpacklo_epi8(Load4(yuv.u.Row(y / 2) + x / 2), Load4(yuv.v.Row(y / 2) + x / 2));
       Store16(packed + y * stride + 2 * x, _mm_unpacklo_epi8(chroma, Load8(yuv.y.Row(y) + x)));
     }
   }
@@ -60,12 +68,15 @@ void ColorConvI420ToUyvyMmx(uint8_t* packed, ptrdiff_t stride, const ConstYuvPla
 }
 
 void ColorConvUyvyToI420Mmx(const uint8_t* packed, ptrdiff_t stride, const YuvPlanes& yuv) {
-  const auto evenBytes = [](__m128i v) { return _mm_packus_epi16(_mm_and_si128(v, _mm_set1_epi16(0xFF)), v); };
+  const auto evenBytes = [](__m128i v) {
+    return _mm_packus_epi16(_mm_and_si128(v, _mm_set1_epi16(0xFF)), v);
+  };
   const auto oddBytes = [](__m128i v) { return _mm_packus_epi16(_mm_srli_epi16(v, 8), v); };
   const int32_t whole = yuv.y.width & ~7;
   for (ptrdiff_t y = 0; y < yuv.y.height; y += 2) {
     for (ptrdiff_t x = 0; x < whole; x += 8) {
-      const __m128i upper = Load16(packed + y * stride + 2 * x), lower = Load16(packed + (y + 1) * stride + 2 * x);
+      const __m128i upper = Load16(packed + y * stride + 2 * x),
+                    lower = Load16(packed + (y + 1) * stride + 2 * x);
       const __m128i chroma = evenBytes(_mm_avg_epu8(upper, lower));
       Store8(yuv.y.Row(y) + x, oddBytes(upper));
       Store8(yuv.y.Row(y + 1) + x, oddBytes(lower));
@@ -98,8 +109,9 @@ __m128i LoadFourPixels(const uint8_t* rgb) {
 // Weighted sums of the channels of four pixels, as 32-bit lanes.
 __m128i Weigh(__m128i pixels, int16_t blue, int16_t green, int16_t red) {
   const __m128i blueRed = _mm_and_si128(pixels, _mm_set1_epi16(0xFF));
-  return _mm_add_epi32(_mm_madd_epi16(blueRed, _mm_set1_epi32(red * 0x10000 + static_cast<uint16_t>(blue))),
-                       _mm_madd_epi16(_mm_srli_epi16(pixels, 8), _mm_set1_epi32(static_cast<uint16_t>(green))));
+  return _mm_add_epi32(
+      _mm_madd_epi16(blueRed, _mm_set1_epi32(red * 0x10000 + static_cast<uint16_t>(blue))),
+      _mm_madd_epi16(_mm_srli_epi16(pixels, 8), _mm_set1_epi32(static_cast<uint16_t>(green))));
 }
 
 void ColorConvRgb24ToI420Mmx(const uint8_t* packed, ptrdiff_t stride, const YuvPlanes& yuv) {

@@ -1,4 +1,5 @@
-// Tells whether a few samples of an interlaced line are combed: unlike the lines of the other field around them.
+// Tells whether a few samples of an interlaced line are combed: unlike the lines of the other field around
+// them.
 #pragma once
 
 #include <algorithm>

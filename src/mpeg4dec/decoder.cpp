@@ -8,6 +8,7 @@
 #include "frame/extension.h"
 #include "frame/handle.h"
 #include "frame/module.h"
+#include "imagelib/filter/deinterlacers.h"
 #include "mpeg4dec/prediction.h"
 
 namespace ormix {
@@ -101,6 +102,7 @@ Status Mpeg4DecOpen(Mpeg4DecHandle** out, const VidDecOpenParam* param, VideoMan
     handle.layer.width = handle.layer.maxWidth = static_cast<int32_t>(param->width);
     handle.layer.height = handle.layer.maxHeight = static_cast<int32_t>(param->height);
     handle.layer.resized = true;
+    VidDecSharedKernelsInit();
     ORMIX_TRY(SetDeinterlace(handle.deinterlacing, *param));
     if (WantsDeinterlaceBuffers(*param)) ORMIX_TRY(TakeDeinterlaceBuffers(handle.deinterlacing, *param, mem));
     handle.kernels = &PatchedKernels<Mpeg4DecSelectKernels>();

@@ -26,18 +26,6 @@ void Mpeg4DecFillBytes(uint8_t* dst, uint8_t value, size_t count) { std::memset(
 
 void Mpeg4DecCopyBytes(uint8_t* dst, const uint8_t* src, size_t count) { std::memcpy(dst, src, count); }
 
-struct EightSamples {
-  static int Sad(const uint8_t* a, const uint8_t* b) {
-    int sum = 0;
-    for (int x = 0; x < 8; ++x) sum += std::abs(a[x] - b[x]);
-    return sum;
-  }
-
-  static void Mean(uint8_t* dst, const uint8_t* a, const uint8_t* b) {
-    for (int x = 0; x < 8; ++x) dst[x] = (a[x] + b[x] + 1) >> 1;
-  }
-};
-
 }  // namespace
 
 void SelectPictureKernels(Mpeg4DecKernelTable& table) {

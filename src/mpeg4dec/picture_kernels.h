@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dsp/comb.h"
 #include "dsp/plane.h"
 #include "mpeg4dec/macroblock.h"
 
@@ -25,16 +26,11 @@ inline void DeblockLine(uint8_t* q0, ptrdiff_t step, int32_t quantiser) {
   }
 }
 
-// Eight::Sad and Eight::Mean work on groups of eight samples. A group is combed when it differs more from the
-// other field than each field does from itself.
+// Eight is one of the groups of eight samples in dsp/comb.h.
 template <class Eight>
 void CopyWithoutComb(uint8_t* dst, const uint8_t* line, ptrdiff_t stride) {
-  const uint8_t *above = line - stride, *below = line + stride;
-  const int toAbove = Eight::Sad(line, above), toBelow = Eight::Sad(line, below);
-  const int ownField = Eight::Sad(line, below + stride), otherField = Eight::Sad(above, below);
-  const bool combed =
-      std::min(toAbove, toBelow) >= otherField && (toAbove + toBelow) / 2 >= (ownField + otherField) / 2;
-  Eight::Mean(dst, combed ? above : line, combed ? below : line);
+  const ptrdiff_t reach = MeasureComb<Eight>(line, stride).IsCombed() ? stride : 0;
+  Eight::Mean(dst, line - reach, line + reach);
 }
 
 template <class Eight, bool kKeepFirstLine>

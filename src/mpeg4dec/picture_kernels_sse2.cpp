@@ -1,4 +1,5 @@
 // The SSE2 kernels for borders and output.
+#include "dsp/comb_sse2.h"
 #include "mpeg4dec/kernels.h"
 #include "mpeg4dec/picture_kernels.h"
 #include "mpeg4dec/rows_sse2.h"
@@ -61,15 +62,6 @@ void Mpeg4DecCopyBytesSse2(uint8_t* dst, const uint8_t* src, size_t count) {
   for (; x + 16 <= count; x += 16) Store16(dst + x, Load16(src + x));
   if (x < count) Store8(dst + x, Load8(src + x));
 }
-
-struct EightSamplesSse2 {
-  static int Sad(const uint8_t* a, const uint8_t* b) {
-    return _mm_cvtsi128_si32(_mm_sad_epu8(Load8(a), Load8(b)));
-  }
-  static void Mean(uint8_t* dst, const uint8_t* a, const uint8_t* b) {
-    Store8(dst, _mm_avg_epu8(Load8(a), Load8(b)));
-  }
-};
 
 void Mpeg4DecEmms() { _mm_empty(); }
 

@@ -6,6 +6,7 @@
 #include "frame/extension.h"
 #include "frame/handle.h"
 #include "frame/module.h"
+#include "imagelib/filter/deinterlacers.h"
 
 namespace ormix::h264 {
 namespace {
@@ -103,6 +104,7 @@ Status H264DecOpen(H264DecHandle** out, const VidDecOpenParam* param, VideoManag
   if (!out) return ERR_VID_H264DEC_INIT_INPUT_PPVHANDLE;
   if (!param) return ERR_VID_H264DEC_INIT_INPUT_PTDECPARAM;
   if (!mem) return ERR_VID_H264DEC_INIT_INPUT_PVMENHANDLE;
+  VidDecSharedKernelsInit();
   return TakeHandle<kRules>(out, mem, [&](H264DecHandle& handle) { return Build(handle, *param); });
 }
 

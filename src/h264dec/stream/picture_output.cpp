@@ -5,15 +5,16 @@
 
 #include "dsp/picture.h"
 #include "frame/handle.h"
+#include "imagelib/filter/deinterlacers.h"
 
 namespace ormix::h264 {
 namespace {
 
 constexpr int32_t kAlignment = 16;
-constexpr uint32_t kChromaMode = 0;
-constexpr uint32_t kBestMode = 3;
+constexpr uint32_t kChromaMode = kDeinterlaceMedian;
+constexpr uint32_t kBestMode = kDeinterlacePreviousField;
 
-constexpr uint64_t LineBufferBytes(uint64_t width) { return 10 * width; }
+constexpr uint64_t LineBufferBytes(uint64_t width) { return kDeinterlaceWorkRows * width; }
 constexpr uint64_t FieldBytes(uint64_t width, uint64_t height) { return width / 2 * height; }
 
 // 1920 x 1080 is not among them.
@@ -87,7 +88,10 @@ void PictureWriter::WritePlane(ConstPlane src, Plane dst, bool stackedFields,
   const auto field = [&](int32_t parity) {
     return stackedFields ? src.StackedField(parity) : src.Field(parity);
   };
-  if (stackedFields || (mode && false)) {
+  if (mode) {
+    VidDecDeinterlaceTable()[*mode](field(0).data, field(1).data, field(0).stride, dst.Row(0), dst.Row(1),
+                                    2 * dst.stride, dst.width, dst.height, lineBuffer_, previousField_, 0);
+  } else if (stackedFields) {
     const Plane pairs = dst.Rows(0, dst.height & ~1);
     CopyPlane(field(0), pairs.Field(0));
     CopyPlane(field(1), pairs.Field(1));

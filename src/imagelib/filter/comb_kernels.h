@@ -1,6 +1,6 @@
-// Comb detection with line averaging: in the odd rows of a plane, each combed group of eight samples becomes the
-// mean of the rows around it. The members differ in their test and in their last rows and columns; the SSE2
-// member defines the output.
+// Comb detection with line averaging: in the odd rows of a plane, each combed group of eight samples becomes
+// the mean of the rows around it. The members differ in their test and in their last rows and columns; the
+// SSE2 member defines the output.
 #pragma once
 
 #include "dsp/plane.h"

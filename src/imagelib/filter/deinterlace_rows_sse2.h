@@ -33,7 +33,8 @@ struct EndRun : ShortRun {
   }
   __m128i InRow(__m128i lanes) const { return _mm_and_si128(lanes, FirstLanes(count)); }
   __m128i WithoutEnds(__m128i lanes) const {
-    return _mm_andnot_si128(FirstLanes(x == 0), _mm_and_si128(lanes, FirstLanes(std::min(width - 1 - x, 16))));
+    return _mm_andnot_si128(FirstLanes(x == 0),
+                            _mm_and_si128(lanes, FirstLanes(std::min(width - 1 - x, 16))));
   }
 };
 
@@ -57,14 +58,17 @@ struct SimdRows {
     return Avg(run.template Beside<kSlope>(upper), run.template Beside<-kSlope>(lower));
   }
 
-  // The group decides as one whether to try the flatter slopes, so its sixteen samples are part of the output.
+  // The group decides as one whether to try the flatter slopes, so its sixteen samples are part of the
+  // output.
   template <class Run>
-  [[gnu::always_inline]] static __m128i FindSlopes(Run run, const RowStep& s, __m128i centre, __m128i vertical) {
+  [[gnu::always_inline]] static __m128i FindSlopes(Run run, const RowStep& s, __m128i centre,
+                                                   __m128i vertical) {
     const __m128i zero = _mm_setzero_si128(), tagMask = Bytes16(kSlopeTagMask), one = Bytes16(1);
     const auto cost = [&](__m128i along, int32_t slope) {
       return _mm_or_si128(_mm_andnot_si128(tagMask, AbsDiff(centre, along)), Bytes16(SlopeTag(slope)));
     };
-    __m128i best = _mm_min_epu8(cost(Along<1>(run, s.a[0], s.a[2]), 1), cost(Along<-1>(run, s.a[0], s.a[2]), -1));
+    __m128i best =
+        _mm_min_epu8(cost(Along<1>(run, s.a[0], s.a[2]), 1), cost(Along<-1>(run, s.a[0], s.a[2]), -1));
     best = _mm_min_epu8(best, cost(vertical, 0));
     if (_mm_movemask_epi8(_mm_cmpgt_epi8(run.InRow(_mm_and_si128(best, tagMask)), zero)) == 0) return zero;
 
@@ -105,7 +109,8 @@ struct SimdRows {
       run.Store(s.next.brightness, _mm_xor_si128(brighter, Bytes16(128)));
       __m128i motion = half(_mm_subs_epu8(AbsDiff(b, Avg(a, belowA)), _mm_max_epu8(detailA, detailB)));
       if constexpr (kDirectional) {
-        const __m128i mean = Avg(Avg(a, run.template Beside<1>(s.a[1])), Avg(belowA, run.template Beside<1>(s.a[2])));
+        const __m128i mean =
+            Avg(Avg(a, run.template Beside<1>(s.a[1])), Avg(belowA, run.template Beside<1>(s.a[2])));
         motion = _mm_max_epu8(motion, AbsDiff(run.Load(s.previous), mean));
         run.Store(s.previous, mean);
         run.Store(s.next.direction, FindSlopes(run, s, a, aroundA));
@@ -120,10 +125,10 @@ struct SimdRows {
       const __m128i own = run.Load(s.b[0]), sign = Bytes16(128);
       __m128i spatial = Avg(run.Load(s.a[0]), run.Load(s.a[1]));
       if constexpr (kDirectional) spatial = FollowSlopes(run, s, spatial);
-      const __m128i corrected =
-          _mm_xor_si128(_mm_adds_epi8(_mm_xor_si128(Avg(own, spatial), sign), run.Load(s.row.brightness)), sign);
-      const __m128i around =
-          Avg(Along<1>(run, s.row.motion, s.row.motion), Avg(run.Load(s.motionAbove), run.Load(s.next.motion)));
+      const __m128i corrected = _mm_xor_si128(
+          _mm_adds_epi8(_mm_xor_si128(Avg(own, spatial), sign), run.Load(s.row.brightness)), sign);
+      const __m128i around = Avg(Along<1>(run, s.row.motion, s.row.motion),
+                                 Avg(run.Load(s.motionAbove), run.Load(s.next.motion)));
       const __m128i moving = _mm_min_epu8(Avg(run.Load(s.row.motion), around), Bytes16(kFullWeight));
       run.Store(s.out, Isa::Blend(spatial, Isa::Blend(own, corrected, run.Load(s.row.detail)), moving));
     });

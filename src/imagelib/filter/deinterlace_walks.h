@@ -22,8 +22,12 @@ void Deinterlacer(const uint8_t* srcA, const uint8_t* srcB, ptrdiff_t srcStride,
                   int32_t /*reserved*/) {
   const int32_t rows = height / 2;
   if (rows < 1) return;
-  RebuildB({{srcA, srcStride, width, rows}, {srcB, srcStride, width, rows}, {dstA, dstStride, width, rows},
-            {dstB, dstStride, width, rows}, work, prevField});
+  RebuildB({{srcA, srcStride, width, rows},
+            {srcB, srcStride, width, rows},
+            {dstA, dstStride, width, rows},
+            {dstB, dstStride, width, rows},
+            work,
+            prevField});
 }
 
 // Copies field A and the last row of field B, and leaves each other row i of field B to rebuild(i).
@@ -57,7 +61,8 @@ struct RowStep {
   uint8_t* out;
 };
 
-// Rows::Analyse and Rows::Rebuild do a step's two halves; kDirectional adds the previous field and the slopes.
+// Rows::Analyse and Rows::Rebuild do a step's two halves; kDirectional adds the previous field and the
+// slopes.
 template <class Rows, bool kDirectional>
 void MotionAdaptive(const Fields& f) {
   const int32_t width = f.dstA.width, last = f.dstA.height - 1;
@@ -84,8 +89,8 @@ void MotionAdaptive(const Fields& f) {
   });
 }
 
-// A slope's cost is compared in steps of 8. Its tag takes the low bits and breaks ties: twice the slope's size,
-// plus 1 if it is negative.
+// A slope's cost is compared in steps of 8. Its tag takes the low bits and breaks ties: twice the slope's
+// size, plus 1 if it is negative.
 inline constexpr int32_t kSlopeTagMask = 7;
 constexpr int32_t SlopeTag(int32_t slope) { return slope < 0 ? 1 - 2 * slope : 2 * slope; }
 

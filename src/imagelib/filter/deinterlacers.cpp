@@ -29,7 +29,9 @@ void VidDecDeinterlaceLineDouble(const Fields& f) {
 // A position beside a row has the row's end value.
 int32_t At(const RowStep& s, const uint8_t* row, int32_t x) { return row[std::clamp(x, 0, s.width - 1)]; }
 
-int32_t Blend(int32_t a, int32_t b, int32_t weightOfA) { return (a * weightOfA + b * (kFullWeight - weightOfA)) >> 4; }
+int32_t Blend(int32_t a, int32_t b, int32_t weightOfA) {
+  return (a * weightOfA + b * (kFullWeight - weightOfA)) >> 4;
+}
 
 // Each sample decides for itself whether to try the flatter slopes, the first and last of a row included.
 int32_t FindSlope(const RowStep& s, int32_t x) {

@@ -19,12 +19,12 @@ enum DeinterlaceMode : uint32_t {
 // The rows of work memory that the motion-adaptive modes need.
 inline constexpr int32_t kDeinterlaceWorkRows = 10;
 
-// Strides step from one row of a field to its next; height counts the rows of both fields. The destination may
-// be the source. Nothing needs alignment or padding. prevField, width * height / 2 bytes, carries the state of
-// kDeinterlacePreviousField from picture to picture.
-using VidDecDeinterlaceFunc = void (*)(const uint8_t* srcA, const uint8_t* srcB, ptrdiff_t srcStride, uint8_t* dstA,
-                                       uint8_t* dstB, ptrdiff_t dstStride, int32_t width, int32_t height,
-                                       uint8_t* work, uint8_t* prevField, int32_t reserved);
+// Strides step from one row of a field to its next; height counts the rows of both fields. The destination
+// may be the source. Nothing needs alignment or padding. prevField, width * height / 2 bytes, carries the
+// state of kDeinterlacePreviousField from picture to picture.
+using VidDecDeinterlaceFunc = void (*)(const uint8_t* srcA, const uint8_t* srcB, ptrdiff_t srcStride,
+                                       uint8_t* dstA, uint8_t* dstB, ptrdiff_t dstStride, int32_t width,
+                                       int32_t height, uint8_t* work, uint8_t* prevField, int32_t reserved);
 
 // By mode. The plain members of kDeinterlaceMedian and kDeinterlacePreviousField give other pictures than the
 // SIMD members, which define the output.
@@ -32,7 +32,9 @@ using VidDecDeinterlacers = std::array<VidDecDeinterlaceFunc, 4>;
 
 VidDecDeinterlacers VidDecDeinterlaceSelect(CpuFeatureFlags features);
 
-inline const VidDecDeinterlacers& VidDecDeinterlaceTable() { return PatchedKernels<VidDecDeinterlaceSelect>(); }
+inline const VidDecDeinterlacers& VidDecDeinterlaceTable() {
+  return PatchedKernels<VidDecDeinterlaceSelect>();
+}
 
 // Fills the process-wide tables that the decoders share: the one above, and the colour converters'.
 void VidDecSharedKernelsInit();

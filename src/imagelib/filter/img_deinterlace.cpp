@@ -55,7 +55,8 @@ Status CheckSize(const ImgDeinterlaceParam& p) {
 
 Status CheckParam(const ImgDeinterlaceParam& p) {
   ORMIX_TRY(CheckSize(p));
-  if (p.yStride < p.width || (p.uvStride != 0 && p.uvStride < p.width / 2)) return ERR_IMG_DEINTERLACE_PARAM_STRIDE;
+  if (p.yStride < p.width || (p.uvStride != 0 && p.uvStride < p.width / 2))
+    return ERR_IMG_DEINTERLACE_PARAM_STRIDE;
   if (!InRange(p.method, IMG_DEINTERLACE_COMB_AVERAGE, IMG_DEINTERLACE_PREVIOUS_FIELD))
     return ERR_IMG_DEINTERLACE_PARAM_MODE;
   if (!InRange(p.frameType, IMG_IMAGE_FRAME, IMG_IMAGE_INTERLEAVED)) return ERR_IMG_DEINTERLACE_FRAME_TYPE;
@@ -75,7 +76,8 @@ Status Commit(ImgDeinterlaceHandle& handle, const ImgDeinterlaceParam& p) {
 // Methods 1 to 3 are the decoders' modes of the same numbers; the motion-adaptive ones serve only luma.
 void DeinterlacePlane(const ImgDeinterlaceHandle& handle, Plane plane, bool chroma) {
   const ImgDeinterlaceParam& p = handle.param;
-  if (p.method == IMG_DEINTERLACE_COMB_AVERAGE) return PatchedKernels<ImgDeinterlaceSelectCombKernel>()(plane);
+  if (p.method == IMG_DEINTERLACE_COMB_AVERAGE)
+    return PatchedKernels<ImgDeinterlaceSelectCombKernel>()(plane);
 
   const bool stacked = p.frameType == IMG_IMAGE_FIELD_PAIR, median = chroma && IsMotionAdaptive(p);
   const Plane a = stacked ? plane.StackedField(0) : plane.Field(0);
@@ -87,7 +89,8 @@ void DeinterlacePlane(const ImgDeinterlaceHandle& handle, Plane plane, bool chro
   if (median) CopyPlane(a.Rows(a.height - 1, 1), b.Rows(b.height - 1, 1));
 }
 
-Status ImgDeinterlaceOpen(ImgDeinterlaceHandle** out, const ImgDeinterlaceParam* param, VideoManageHandle* mem) {
+Status ImgDeinterlaceOpen(ImgDeinterlaceHandle** out, const ImgDeinterlaceParam* param,
+                          VideoManageHandle* mem) {
   if (!out || !param || !mem) return ERR_IMG_DEINTERLACE_OPEN_HANDLE;
   ORMIX_TRY(CheckParam(*param));
   return TakeHandle<kRules>(out, mem, [&](ImgDeinterlaceHandle& handle) {
@@ -148,8 +151,8 @@ Status ImgDeinterlaceGetMemSize(const ImgDeinterlaceParam* param, uint32_t* byte
 }
 
 constexpr ImgModuleOps kOps =
-    MakeModuleOps<kInfo, ImgDeinterlaceOpen, ImgDeinterlaceProcess, ImgDeinterlaceClose, ImgDeinterlaceSetParam,
-                  ImgDeinterlaceGetStatus, ImgDeinterlaceGetMemSize>();
+    MakeModuleOps<kInfo, ImgDeinterlaceOpen, ImgDeinterlaceProcess, ImgDeinterlaceClose,
+                  ImgDeinterlaceSetParam, ImgDeinterlaceGetStatus, ImgDeinterlaceGetMemSize>();
 
 }  // namespace
 

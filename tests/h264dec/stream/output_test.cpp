@@ -180,7 +180,7 @@ TEST(H264Output, StackedFieldsOfTheRecordsSizeAreInterleaved) {
 
 int Median(int a, int b, int c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
 
-TEST(H264Output, DISABLED_StandardSizesAreDeinterlaced) {
+TEST(H264Output, StandardSizesAreDeinterlaced) {
   const Buffer frame = Buffer::Random(352 * 480 * 3 / 2);
   const ConstYuvPlanes source = TightI420(frame.data(), 352, 480);
   VidExtDeinterlace doubling{VID_EXT_DEINTERLACE, 1, 1};
