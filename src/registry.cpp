@@ -71,9 +71,9 @@ constexpr const ImgModuleRecord* kImgSlots[] = {
     &kImgResizerRecord,
     &kImgMultiDecRecord,
     &kImgRgbToYuvRecord,
-    nullptr,  // kImgTemporalFilterRecord
+    &kImgTemporalFilterRecord,
     &kImgMotionDetectRecord,
-    nullptr,  // kImgHq3dIirFilterRecord
+    &kImgHq3dIirFilterRecord,
     &kImgLogoWatermarkingRecord,
     &kImgWatermarkingRecord,
     &kImgBmpToYuvAlphaWmRecord,
