@@ -56,12 +56,8 @@ Status CheckSize(const H264DecHandle& handle, const H264DecSps& sps) {
   return kOk;
 }
 
-// Makes the store ready for the unit's sequence, if the instance can decode that.
+// Makes the store ready for the unit's sequence.
 Status PrepareStore(H264DecHandle& handle, const AccessUnit& unit) {
-  if (const Status refusal = CheckSize(handle, unit.sps); refusal != kOk) {
-    handle.ring.Refuse(refusal);
-    return refusal;
-  }
   if (handle.ring.IsReadyFor(unit.sps)) return kOk;
   const Status status = handle.ring.PrepareFor(unit.sps);
   if (status != kOk && unit.picture.isIdr) handle.headers.parameterSets.ForgetPps(unit.pps.id);
@@ -139,6 +135,12 @@ Status DecodeCall::NextAccessUnit(NalRecords& records) {
 
   ContextRing& ring = handle_.ring;
   if (job.unit.hasSlice) {
+    // Nothing is chosen then: a picture that leaves together with an error is lost.
+    if (const Status refusal = CheckSize(handle_, job.unit.sps); refusal != kOk) {
+      ring.Refuse(refusal);
+      decodeStatus_ = refusal;
+      return kOk;
+    }
     ORMIX_TRY(PrepareStore(handle_, job.unit));
     CompleteJob(&job);
     decodeStatus_ = ring.ThreadsOn() ? ring.MakeRoom(job.unit) : ring.DecodeHere(job);

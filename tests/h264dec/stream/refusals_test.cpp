@@ -79,6 +79,7 @@ TEST(H264Refusals, PictureParameterSets) {
 void ExpectPictureRefused(Status code, Channel& channel, const Bytes& picture) {
   ASSERT_EQ(channel.Feed(Join({channel.Sets(), channel.Write(Idr(7))})), kOk);
   EXPECT_EQ(channel.Feed(picture), code);
+  EXPECT_EQ(channel.out.noPicture, !channel.WrotePicture());
   channel.sps = {};
   channel.pps = {};
   EXPECT_EQ(channel.Feed(Join({channel.Sets(), channel.Write(Painted(2, 8))})), code);
