@@ -95,7 +95,8 @@ Status H264DecContext::H264DecDecodeSlice(const NalUnit& nal, NalRecords followi
   ORMIX_TRY(H264DecParseSliceHeader(reader, nal, unit.sps, unit.pps, &slice_));
   if (slice_.picture.structure != unit.picture.structure) return ERR_VID_H264DEC_SLICE_PPSID;
 
-  if (!state_.tokenPassed) {
+  const bool firstSlice = !state_.tokenPassed;
+  if (firstSlice) {
     SetUpPicture();
     PassToken();
     if (state_.picture) H264DecSetupCurrentPicture();
@@ -103,6 +104,10 @@ Status H264DecContext::H264DecDecodeSlice(const NalUnit& nal, NalRecords followi
   if (!state_.picture) return ERR_VID_H264DEC_ALLOC_RECPIC;
 
   ORMIX_TRY(H264DecBuildRefLists(references_, &slice_));
+  // A later slice fails only if a macroblock names the empty entry.
+  if (firstSlice && slice_.params.type == kSliceP && !slice_.params.lists[0].entries[0].y) {
+    return ERR_VID_H264DEC_CANNOT_FOUND_REFFRAME;
+  }
   if (current_.progress) LimitProgress(following);
   return sliceDecoder_.DecodeSliceData(slice_.params, reader);
 }

@@ -159,14 +159,9 @@ Status H264DecBuildRefLists(const ReferenceSet& references, H264DecSliceState* s
     std::transform(lists[i].begin(), lists[i].begin() + list.count, list.entries, H264DecFillRefListEntry);
   }
 
-  if (params.type == kSliceP) {
-    if (lists[0].Size() == 0) return ERR_VID_H264DEC_SPS_REFNUML0;
-    if (!lists[0][0].frame) return ERR_VID_H264DEC_CANNOT_FOUND_REFFRAME;
-  } else {
-    if (lists[0].Size() == 0 || lists[1].Size() == 0) return ERR_VID_H264DEC_SPS_REFNUML1;
-    if (!lists[1][0].frame) return ERR_VID_H264DEC_REF_FRAME_NULL;
-  }
-  return kOk;
+  if (params.type == kSliceP) return lists[0].Size() > 0 ? kOk : ERR_VID_H264DEC_SPS_REFNUML0;
+  if (lists[0].Size() == 0 || lists[1].Size() == 0) return ERR_VID_H264DEC_SPS_REFNUML1;
+  return lists[1][0].frame ? kOk : ERR_VID_H264DEC_REF_FRAME_NULL;
 }
 
 }  // namespace ormix::h264

@@ -126,6 +126,7 @@ TEST(H264Refusals, PicturesOfSeveralNalUnits) {
   const H264Sps sps, mbaff{.fields = true, .mbaff = true};
   const H264Pps pps, cabac{.cabac = true}, other{.id = 1};
   const Slice left{.frameNum = 1, .mbCount = 8}, right{.frameNum = 1, .firstMb = 8};
+  const Slice fromNothing{.type = Slice::kP, .frameNum = 1, .firstMb = 8, .reordering = Codes{2, 0}};
   const auto sized = [&](const H264Sps& size) { return Join({size.Write(), left.Write(size, pps)}); };
   const Refused<Bytes> cases[] = {
       {VID_H264DEC_MBAFF_NOT_SUPPORT, sized(mbaff)},
@@ -137,6 +138,7 @@ TEST(H264Refusals, PicturesOfSeveralNalUnits) {
        Join({cabac.Write(), Slice{.type = Slice::kP, .cabacInitIdc = 3}.Write(sps, cabac)})},
       {ERR_VID_H264DEC_SLICE_PPSID, Join({other.Write(), left.Write(sps, pps), right.Write(sps, other)})},
       {ERR_VID_H264DEC_INPUTBS_LEN_OUT_RANGE, Cut(left.Write(sps, pps), 7)},
+      {ERR_VID_H264DEC_REF_FRAME_NULL, Join({left.Write(sps, pps), fromNothing.Write(sps, pps)})},
       // The first failure is the status, though the last slice is good.
       {ERR_VID_H264DEC_INPUTBS_LEN_OUT_RANGE, Join({Cut(left.Write(sps, pps), 100), right.Write(sps, pps)})},
   };
