@@ -43,7 +43,7 @@ typedef struct VidDecInput {
   uint32_t noPost;     /* nonzero: decode only, and leave the picture alone; ignored in direct mode */
   int64_t timeStamp;   /* the caller's; comes back with the picture */
   uint8_t endFlag;     /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
-  uint8_t mbInfoFlag;  /* H.264; nonzero: fill VidDecOutput.mbInfo */
+  uint8_t mbInfoFlag;  /* H.264; nonzero: fill VidDecOutput.mbInfo, but not in a call with endFlag */
   uint8_t unused[2];
   uint32_t decoderFlags; /* H.264: VID_H264_*; MPEG-4: VID_MPEG4_*; JPEG: not read */
   const void* extension; /* not read by the decoders */
@@ -208,16 +208,18 @@ ORMIX_ASSERT_SIZE(VidExtCropBorder, 48);
 enum { VID_UNIT_DIRECT = 1, VID_UNIT_POST_PROCESS = 2, VID_UNIT_DEBLOCK = 3 };
 
 typedef struct VidUnitModeParam {
-  /* VID_UNIT_DIRECT, at open only: the decoder writes tight I420 of the stream's size into the caller's buffer,
-   * and nothing else runs. Any other value: the chain runs. */
+  /* VID_UNIT_DIRECT, at open only: the decoder writes tight I420 of the stream's size into the caller's
+   * buffer, and nothing else runs. Any other value: the chain runs. */
   uint32_t mode;
-  /* Read with VID_UNIT_POST_PROCESS. VID_UNIT_DEBLOCK at open turns the deblocking filter on, for I420 output.
-   * A setparam keeps it on only if the stream's width so far is below both the new width and the new height. */
+  /* Read with VID_UNIT_POST_PROCESS. VID_UNIT_DEBLOCK at open turns the deblocking filter on, for I420
+   * output. A setparam keeps it on only if the stream's width so far is below both the new width and the new
+   * height. */
   uint32_t deblockMode;
 } VidUnitModeParam;
 ORMIX_ASSERT_SIZE(VidUnitModeParam, 8);
 
-/* The caller's picture: one contiguous buffer. The scaler has to accept the conversion from I420 (scale.h). */
+/* The caller's picture: one contiguous buffer. The scaler has to accept the conversion from I420 (scale.h).
+ */
 typedef struct VidUnitOutputParam {
   uint32_t yuvType;   /* IMG_YUV_I420, UYVY, I422 or YUYV; at open also NV12 and NV21 */
   uint32_t imageType; /* IMG_IMAGE_* */
@@ -265,29 +267,29 @@ ORMIX_ASSERT_OFFSET(VidUnitParam, motion, 6184);
 
 /* A channel's own codes. Like a decoder's, they appear only in the status words of the records below, and
  * ImageUnitAnalyzeErrorCode has no text for them. */
-#define ORMIX_VIDUNIT_STATUS(X) \
-  X(ERR_VID_DEC_OPEN_HANDLE, 0xA0400014) \
-  X(ERR_VID_SELF_DEC_TYPE, 0xA0400015) \
-  X(ERR_VID_DEC_OPEN_MEM_INIT, 0xA0400016) \
-  X(ERR_VID_DEC_OPEN_MALLOC_HANDLE, 0xA0400017) \
-  X(ERR_VID_DEC_OPEN_MALLOC_DECOUT_IMAGE, 0xA0400018) \
-  X(ERR_VID_SELF_DEC_FUNCTION, 0xA0400019) \
-  X(ERR_VID_DEC_OPEN_OUTPUT_YUVTYPE_UNSUPPORT, 0xA040001B) \
-  X(ERR_VID_DEC_PROCESS_HANDLE, 0xA040001C) \
-  X(ERR_VID_DEC_CLOSE_HANDLE, 0xA040001E) \
-  X(ERR_VID_DEC_CLOSE_FREE_DECHANDLE, 0xA0400020) \
-  X(ERR_VID_DEC_CLOSE_MEM_CLOSE, 0xA0400021) \
-  X(ERR_VID_DEC_SET_PARAM_HANDLE, 0xA0400022) \
-  X(ERR_VID_DEC_SET_PARAM_DECODE, 0xA0400023) \
-  X(ERR_VID_SELF_STATUS_HANDLE, 0xA0400029) \
-  X(ERR_VID_SELF_STATUS_TYPE, 0xA040002A) \
-  X(ERR_VID_SELF_DEC_VERSION, 0xA040002B) \
-  X(ERR_VID_DEC_GET_VERSION_HANDLE, 0xA040002C) \
-  X(ERR_VID_DEC_GET_VERSION_POINTER, 0xA040002D) \
-  X(ERR_VID_DEC_GET_VERSION_LENGTH, 0xA040002E) \
-  X(ERR_VID_DEC_SET_PARAM_MEM_NOT_ENOUGH, 0xA0400039) \
+#define ORMIX_VIDUNIT_STATUS(X)                              \
+  X(ERR_VID_DEC_OPEN_HANDLE, 0xA0400014)                     \
+  X(ERR_VID_SELF_DEC_TYPE, 0xA0400015)                       \
+  X(ERR_VID_DEC_OPEN_MEM_INIT, 0xA0400016)                   \
+  X(ERR_VID_DEC_OPEN_MALLOC_HANDLE, 0xA0400017)              \
+  X(ERR_VID_DEC_OPEN_MALLOC_DECOUT_IMAGE, 0xA0400018)        \
+  X(ERR_VID_SELF_DEC_FUNCTION, 0xA0400019)                   \
+  X(ERR_VID_DEC_OPEN_OUTPUT_YUVTYPE_UNSUPPORT, 0xA040001B)   \
+  X(ERR_VID_DEC_PROCESS_HANDLE, 0xA040001C)                  \
+  X(ERR_VID_DEC_CLOSE_HANDLE, 0xA040001E)                    \
+  X(ERR_VID_DEC_CLOSE_FREE_DECHANDLE, 0xA0400020)            \
+  X(ERR_VID_DEC_CLOSE_MEM_CLOSE, 0xA0400021)                 \
+  X(ERR_VID_DEC_SET_PARAM_HANDLE, 0xA0400022)                \
+  X(ERR_VID_DEC_SET_PARAM_DECODE, 0xA0400023)                \
+  X(ERR_VID_SELF_STATUS_HANDLE, 0xA0400029)                  \
+  X(ERR_VID_SELF_STATUS_TYPE, 0xA040002A)                    \
+  X(ERR_VID_SELF_DEC_VERSION, 0xA040002B)                    \
+  X(ERR_VID_DEC_GET_VERSION_HANDLE, 0xA040002C)              \
+  X(ERR_VID_DEC_GET_VERSION_POINTER, 0xA040002D)             \
+  X(ERR_VID_DEC_GET_VERSION_LENGTH, 0xA040002E)              \
+  X(ERR_VID_DEC_SET_PARAM_MEM_NOT_ENOUGH, 0xA0400039)        \
   X(ERR_VID_DEC_SET_PARAM_OVER_ORG_WIDTH_HEIGHT, 0xA040003E) \
-  X(ERR_VID_DEC_MEM_HANDLE_NULL, 0xA0400044) \
+  X(ERR_VID_DEC_MEM_HANDLE_NULL, 0xA0400044)                 \
   X(ERR_VID_DEC_VIDEOUNITDECODER_NULL, 0xA0400045)
 ORMIX_VIDUNIT_STATUS(ORMIX_STATUS_CONSTANT)
 
@@ -302,7 +304,8 @@ ORMIX_VIDUNIT_STATUS(ORMIX_STATUS_CONSTANT)
 
 enum { IMG_MULTI_DEC_MAX_CHANNELS = 64 };
 
-/* Setparam can give a channel another decoder, if that needs no more memory than the one it was opened with. */
+/* Setparam can give a channel another decoder, if that needs no more memory than the one it was opened with.
+ */
 typedef struct ImgMultiDecParam {
   int32_t channelCount; /* 1 to 64; the record may end after that many channels. Setparam adds no channel. */
   VidUnitParam channels[IMG_MULTI_DEC_MAX_CHANNELS];
@@ -336,28 +339,28 @@ typedef struct ImgMultiDecStatus {
 } ImgMultiDecStatus;
 ORMIX_ASSERT_SIZE(ImgMultiDecStatus, 397576);
 
-#define ORMIX_MULTIDEC_STATUS(X) \
-  X(ERR_IMG_MULTIDEC_OPEN_INPUT_POINTER, 0xC5400001) \
-  X(ERR_IMG_MULTIDEC_OPEN_MALLOC, 0xC5400002) \
-  X(ERR_IMG_MULTIDEC_OPEN_DECOPEN, 0xC5400003) \
-  X(ERR_IMG_MULTIDEC_SETPARAM_INPUT_POINTER, 0xC5400004) \
-  X(ERR_IMG_MULTIDEC_SETPARAM_DECSETPARAM, 0xC5400005) \
-  X(ERR_IMG_MULTIDEC_PROCESS_INPUT_POINTER, 0xC5400006) \
-  X(ERR_IMG_MULTIDEC_PROCESS_DECPROCESS, 0xC5400007) \
-  X(ERR_IMG_MULTIDEC_PROCESS_INPUT_POINTER_YUV, 0xC5400008) \
+#define ORMIX_MULTIDEC_STATUS(X)                             \
+  X(ERR_IMG_MULTIDEC_OPEN_INPUT_POINTER, 0xC5400001)         \
+  X(ERR_IMG_MULTIDEC_OPEN_MALLOC, 0xC5400002)                \
+  X(ERR_IMG_MULTIDEC_OPEN_DECOPEN, 0xC5400003)               \
+  X(ERR_IMG_MULTIDEC_SETPARAM_INPUT_POINTER, 0xC5400004)     \
+  X(ERR_IMG_MULTIDEC_SETPARAM_DECSETPARAM, 0xC5400005)       \
+  X(ERR_IMG_MULTIDEC_PROCESS_INPUT_POINTER, 0xC5400006)      \
+  X(ERR_IMG_MULTIDEC_PROCESS_DECPROCESS, 0xC5400007)         \
+  X(ERR_IMG_MULTIDEC_PROCESS_INPUT_POINTER_YUV, 0xC5400008)  \
   X(ERR_IMG_MULTIDEC_PROCESS_OUTPUT_POINTER_YUV, 0xC5400009) \
-  X(ERR_IMG_MULTIDEC_CLOSE_INPUT_POINTER, 0xC540000A) \
-  X(ERR_IMG_MULTIDEC_CLOSE_MEMHANDLE_POINTER, 0xC540000B) \
-  X(ERR_IMG_MULTIDEC_CLOSE_FREE, 0xC540000C) \
-  X(ERR_IMG_MULTIDEC_VERSION_INPUT_POINTER, 0xC540000D) \
-  X(ERR_IMG_MULTIDEC_VERSION_LEN, 0xC540000E) \
-  X(ERR_IMG_MULTIDEC_CHECK_INPUT, 0xC540000F) \
-  X(ERR_IMG_MULTIDEC_CHECK_DEC_NUMBER, 0xC5400010) \
-  X(ERR_IMG_MULTIDEC_STATUS_INPUT_POINTER, 0xC5400011) \
-  X(ERR_IMG_MULTIDEC_STATUS_DECGETSTATUS, 0xC5400012) \
-  X(ERR_IMG_MULTIDEC_GETMEMSIZE_INPUT_POINTER, 0xC5400013) \
-  X(ERR_IMG_MULTIDEC_ANALYZE_ERROR_CODE_HANDLE, 0xC5400014) \
-  X(ERR_IMG_MULTIDEC_GETMEMSIZE_SIZE_ERROR, 0xC5400015) \
+  X(ERR_IMG_MULTIDEC_CLOSE_INPUT_POINTER, 0xC540000A)        \
+  X(ERR_IMG_MULTIDEC_CLOSE_MEMHANDLE_POINTER, 0xC540000B)    \
+  X(ERR_IMG_MULTIDEC_CLOSE_FREE, 0xC540000C)                 \
+  X(ERR_IMG_MULTIDEC_VERSION_INPUT_POINTER, 0xC540000D)      \
+  X(ERR_IMG_MULTIDEC_VERSION_LEN, 0xC540000E)                \
+  X(ERR_IMG_MULTIDEC_CHECK_INPUT, 0xC540000F)                \
+  X(ERR_IMG_MULTIDEC_CHECK_DEC_NUMBER, 0xC5400010)           \
+  X(ERR_IMG_MULTIDEC_STATUS_INPUT_POINTER, 0xC5400011)       \
+  X(ERR_IMG_MULTIDEC_STATUS_DECGETSTATUS, 0xC5400012)        \
+  X(ERR_IMG_MULTIDEC_GETMEMSIZE_INPUT_POINTER, 0xC5400013)   \
+  X(ERR_IMG_MULTIDEC_ANALYZE_ERROR_CODE_HANDLE, 0xC5400014)  \
+  X(ERR_IMG_MULTIDEC_GETMEMSIZE_SIZE_ERROR, 0xC5400015)      \
   X(ERR_IMG_MULTIDEC_END, 0xC5400016)
 ORMIX_MULTIDEC_STATUS(ORMIX_STATUS_CONSTANT)
 
