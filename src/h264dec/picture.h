@@ -55,8 +55,11 @@ struct H264DecMbInfo {
 };
 static_assert(sizeof(H264DecMbInfo) == 6);
 
-// The samples of a frame or of one of its fields. Each row has a border of 32 luma or 16 chroma
-// samples on either side. Nothing above the first row or below the last is touched.
+// Columns on each side of a reference picture that repeat its edge; chroma has half as many.
+inline constexpr int kLumaBorder = 32;
+
+// The samples of a frame or of one of its fields. Each row has a border on either side. There are no rows of
+// border: nothing above the first row or below the last is touched.
 struct PictureView {
   uint8_t* y;  // first sample of the frame or field; null in an empty list entry
   uint8_t* cb;

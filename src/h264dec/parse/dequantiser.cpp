@@ -21,12 +21,12 @@ constexpr std::array<uint8_t, 64> Deinterleaved(const std::array<uint8_t, 64>& s
   return parts;
 }
 
-template <const std::array<uint8_t, 16>& kScan4x4, const std::array<uint8_t, 64>& kScan8x8>
+template <const uint8_t (&kScan4x4)[16], const uint8_t (&kScan8x8)[64]>
 struct ScanTables {
   static constexpr auto k4x4 = Transposed(kScan4x4);
   static constexpr auto k8x8 = Transposed(kScan8x8);
   static constexpr auto k8x8Parts = Deinterleaved(k8x8);
-  static constexpr Dequantiser::Scans kScans = {k4x4.data(), kScan4x4.data(), k8x8.data(), k8x8Parts.data()};
+  static constexpr Dequantiser::Scans kScans = {k4x4.data(), kScan4x4, k8x8.data(), k8x8Parts.data()};
 };
 
 void Hadamard4(int32_t* values, ptrdiff_t step) {
@@ -44,7 +44,7 @@ void Hadamard4(int32_t* values, ptrdiff_t step) {
 
 Dequantiser::Dequantiser(const SliceParams& slice, Structure structure)
     : scales_(slice.levelScales),
-      scans_(structure == kFrame ? &ScanTables<kZigZag4x4, kZigZag8x8>::kScans
+      scans_(structure == kFrame ? &ScanTables<kZigzag4x4, kZigzag8x8>::kScans
                                  : &ScanTables<kFieldScan4x4, kFieldScan8x8>::kScans),
       scan8x8_(slice.cabac ? scans_->cabac8x8 : scans_->cavlc8x8),
       chromaQpOffset_{slice.chromaQpOffset[0], slice.chromaQpOffset[1]} {

@@ -40,8 +40,6 @@ class SliceDecoder {
   // RowProgress::kComplete.
   Status DecodeSliceData(const SliceParams& slice, const H264DecBitReader& reader);
 
-  // The address after the last macroblock that was decoded.
-  int32_t NextMb() const { return nextMb_; }
   bool PictureComplete() const { return nextMb_ >= picture_->CodedMbCount(); }
 
   // Half-height mode: after the last slice of a frame, before it is published as complete.
@@ -57,7 +55,7 @@ class SliceDecoder {
   H264DecMbNeighbour* neighbours_;
   H264DecMbRecord* batch_;
   H264DecCabacEngine* cabac_;
-  int32_t nextMb_;
+  int32_t nextMb_;  // the address after the last macroblock that was decoded
 };
 
 }  // namespace ormix::h264

@@ -7,12 +7,10 @@
 
 #include "frame/cpu.h"
 #include "h264dec/macroblock.h"
+#include "h264dec/picture.h"
 #include "h264dec/recon/edges.h"
 
 namespace ormix::h264 {
-
-// Columns on each side of a reference picture that repeat its edge; chroma has half as many.
-inline constexpr int kLumaBorder = 32;
 
 // The top-left samples of a block in the three planes. Pointers and strides alternate so that the
 // compiler does not move them in pairs: a wide load of two fields that were just stored apart waits for every

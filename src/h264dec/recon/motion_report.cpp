@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "h264dec/recon/kernels.h"
-
 namespace ormix::h264 {
 namespace {
 

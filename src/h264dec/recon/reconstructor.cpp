@@ -165,7 +165,6 @@ void Reconstructor::ReconstructIntra(const H264DecMbRecord& mb, const BlockSampl
 }
 
 Status Reconstructor::Reconstruct(const H264DecMbRecord* records, int count) {
-  if (count == 0) return kOk;
   BlockSamples dst = RowSamples(records->mbY).At(ptrdiff_t{16} * records->mbX, 0);
   int done = 0;
   for (; done < count; ++done, dst.y += 16, dst.cb += 8, dst.cr += 8) {

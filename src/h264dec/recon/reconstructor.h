@@ -30,8 +30,8 @@ class Reconstructor {
   void StartPicture(const CurrentPicture& picture);
   void StartSlice(const SliceParams& slice);
 
-  // The next macroblocks of the slice, all of one row. It stops at the first that names a list
-  // entry without a picture.
+  // The next macroblocks of the slice: at least one, and all of one row. It stops at the first that names a
+  // list entry without a picture.
   Status Reconstruct(const H264DecMbRecord* records, int count);
 
   // At the end of every slice, also of one that failed.

@@ -224,7 +224,8 @@ void H264DecContext::H264DecSetupCurrentPicture() {
 // What is published must stay as it is, even if slices overlap. The next one writes from the row above its
 // first macroblock, which it deblocks.
 void H264DecContext::LimitProgress(NalRecords following) const {
-  const uint32_t nextFirstMb = std::min<uint32_t>(TakeFirstMb(following).value_or(UINT32_MAX), 1U << 24);
+  constexpr uint32_t kBeyondAnyPicture = 1U << 24;
+  const uint32_t nextFirstMb = std::min(TakeFirstMb(following).value_or(UINT32_MAX), kBeyondAnyPicture);
   const int32_t safeRows = static_cast<int32_t>(nextFirstMb) / current_.widthMbs - 1;
   const int32_t linesPerRow = current_.structure == kFrame ? 8 : 16;
   current_.progress->Limit(current_.structure, state_.publishesRows ? safeRows * linesPerRow : 0);

@@ -11,20 +11,18 @@ namespace ormix::h264 {
 namespace {
 
 constexpr size_t kCacheLine = 64;
-// Luma samples on either side of a row. There are no rows of border: prediction clamps rows.
-constexpr size_t kBorder = 32;
 
 // The blocks of one record, as offsets from its start.
 class RecordLayout {
  public:
   RecordLayout(const H264DecSps& sps, bool refreshMap)
-      : lumaStride_(static_cast<size_t>(sps.width) + 2 * kBorder),
+      : lumaStride_(static_cast<size_t>(sps.width + 2 * kLumaBorder)),
         mbCount_(sps.width / 16 * (sps.height / 16)) {
     const size_t lumaBytes = lumaStride_ * static_cast<size_t>(sps.height);
-    y_ = Append(lumaBytes) + kBorder;
-    cb_ = Append(lumaBytes / 4) + kBorder / 2;
-    cr_ = Append(lumaBytes / 4) + kBorder / 2;
-    if (refreshMap) refreshMap_ = Append(lumaBytes / 8) + kBorder / 8;
+    y_ = Append(lumaBytes) + kLumaBorder;
+    cb_ = Append(lumaBytes / 4) + kLumaBorder / 2;
+    cr_ = Append(lumaBytes / 4) + kLumaBorder / 2;
+    if (refreshMap) refreshMap_ = Append(lumaBytes / 8) + kLumaBorder / 8;
     colocated_ = Append(static_cast<size_t>(mbCount_) * sizeof(MovingBlocks));
     mbInfo_ = Append(static_cast<size_t>(mbCount_) * sizeof(H264DecMbInfo));
   }

@@ -72,7 +72,7 @@ void H264DecInitRefLists(const ReferenceSet& references, const H264DecSliceState
   const bool isB = slice.params.type == kSliceB;
   const Structure current = references.numbers.CurrentStructure();
   const Frames longTerm = LongTermFrames(references);
-  for (int i = 0; i < slice.ListCount(); ++i) {
+  for (int i = 0; i < ListCount(slice.params.type); ++i) {
     AppendMarked(isB ? ShortTermFramesForB(references, i) : ShortTermFramesForP(references),
                  &ReferenceMarks::shortTerm, current, &lists[i]);
     AppendMarked(longTerm, &ReferenceMarks::longTerm, current, &lists[i]);
@@ -150,7 +150,7 @@ Status H264DecBuildRefLists(const ReferenceSet& references, H264DecSliceState* s
   List lists[2];
   H264DecInitRefLists(references, *slice, lists);
 
-  for (int i = 0; i < slice->ListCount(); ++i) {
+  for (int i = 0; i < ListCount(params.type); ++i) {
     RefList& list = params.lists[i];
     if (slice->reordering[i].present) {
       ORMIX_TRY(H264DecReorderRefList(references, slice->reordering[i], list.activeCount, &lists[i]));

@@ -121,8 +121,8 @@ void ParseScalingMatrix(H264DecBitReader& reader, int listCount, ScalingMatrix* 
   for (int i = 0; matrix->present && i < listCount; ++i) {
     if (!reader.ReadFlag()) continue;
     matrix->sources[i] = i < kScalingLists4x4
-                             ? ParseScalingList(reader, kZigZag4x4, matrix->lists4x4[i])
-                             : ParseScalingList(reader, kZigZag8x8, matrix->lists8x8[i - kScalingLists4x4]);
+                             ? ParseScalingList(reader, kZigzag4x4, matrix->lists4x4[i])
+                             : ParseScalingList(reader, kZigzag8x8, matrix->lists8x8[i - kScalingLists4x4]);
   }
 }
 

@@ -24,7 +24,7 @@ Status ParseActiveCounts(H264DecBitReader& reader, const H264DecPps& pps, H264De
   constexpr Status kTooMany[2] = {ERR_VID_H264DEC_SLICE_NUM_REF_IDX_L0ACTIVE,
                                   ERR_VID_H264DEC_SLICE_NUM_REF_IDX_L1ACTIVE};
   const bool overridden = reader.ReadFlag();
-  for (int list = 0; list < slice->ListCount(); ++list) {
+  for (int list = 0; list < ListCount(slice->params.type); ++list) {
     const uint32_t minus1 = overridden ? reader.ReadUe() : pps.numRefIdxDefaultActiveMinus1[list];
     if (minus1 >= kMaxRefEntries) {
       return overridden ? kTooMany[list] : ERR_VID_H264DEC_PPS_NUM_REF_IDX_L0_ACTIVE;
@@ -64,7 +64,7 @@ Status H264DecParsePredWeightTable(H264DecBitReader& reader, H264DecSliceState* 
   PredWeightTable& table = slice->params.weights;
   if (!ReadUeUpTo(reader, kMaxLog2WeightDenom, &table.lumaLog2Denom)) return kBadLuma;
   if (!ReadUeUpTo(reader, kMaxLog2WeightDenom, &table.chromaLog2Denom)) return kBadChroma;
-  for (int list = 0; list < slice->ListCount(); ++list) {
+  for (int list = 0; list < ListCount(slice->params.type); ++list) {
     for (int i = 0; i < slice->params.lists[list].activeCount; ++i) {
       const std::span<PredWeight> planes = table.entries[list][i];
       if (!ParseWeights(reader, table.lumaLog2Denom, planes.first(1))) return kBadLuma;
@@ -88,7 +88,7 @@ Status ParseInterPrediction(H264DecBitReader& reader, const H264DecPps& pps, H26
     return VID_H264DEC_SLICE_DIRECT_TEMPORAL_NOT_SUPPORT;
   }
   ORMIX_TRY(ParseActiveCounts(reader, pps, slice));
-  for (int list = 0; list < slice->ListCount(); ++list) {
+  for (int list = 0; list < ListCount(slice->params.type); ++list) {
     if (!ParseReordering(reader, &slice->reordering[list])) return kTooManyCommands[list];
   }
   if (slice->params.weighting != Weighting::kExplicit) return kOk;

@@ -70,8 +70,6 @@ struct H264DecSliceState {
   Reordering reordering[2];
   Marking marking;
   SliceParams params;  // the header fills all but the level scales and the lists' contents
-
-  int ListCount() const { return params.type == kSliceI ? 0 : params.type == kSliceP ? 1 : 2; }
 };
 
 // The three elements that can be read without a parameter set, unchecked.
