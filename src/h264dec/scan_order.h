@@ -9,7 +9,7 @@
 
 namespace ormix::h264 {
 
-// Raster positions in scan order. The fourth is kZigzag8x8.
+// Raster positions in scan order. 8x8 blocks of frames use the shared kZigzag8x8.
 inline constexpr uint8_t kZigzag4x4[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
 inline constexpr uint8_t kFieldScan4x4[16] = {0, 4, 1, 8, 12, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
 inline constexpr uint8_t kFieldScan8x8[64] = {0,  8,  16, 1,  9,  24, 32, 17, 2,  25, 40, 48, 56, 33, 10, 3,

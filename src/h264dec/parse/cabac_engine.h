@@ -138,8 +138,9 @@ class ArithmeticDecoder {
   // Moves bits into the offset.
   [[gnu::always_inline]] void Consume(int count) {
     ahead_ -= count;
-    if (ahead_ >= 0) [[likely]]
+    if (ahead_ >= 0) [[likely]] {
       return;
+    }
     value_ = value_ << kRefillBits | Fetch(*source_);
     ahead_ += kRefillBits;
   }

@@ -46,7 +46,7 @@ int PredictTotalCoeff(const uint8_t* cell) {
   return code % 4 <= code / 4 + 1 ? code + 4 : VlcEntry::kNoCode;
 }
 
-// levelCode for a level_prefix of 14 or more; negative above `maxPrefix`.
+// levelCode (9.2.2.1) for a level_prefix of 14 or more; negative above `maxPrefix`.
 [[gnu::always_inline]] inline int32_t ReadLongLevelCode(H264DecBitReader& reader, int prefix,
                                                         int suffixLength, int maxPrefix) {
   if (prefix > maxPrefix) {
@@ -54,8 +54,9 @@ int PredictTotalCoeff(const uint8_t* cell) {
     return -1;
   }
   reader.Skip(static_cast<size_t>(prefix) + 1);
-  if (prefix == 14)
+  if (prefix == 14) {
     return (14 << suffixLength) + static_cast<int32_t>(reader.Read(suffixLength == 0 ? 4 : suffixLength));
+  }
   const int32_t base = (15 << std::max(suffixLength, 1)) + (1 << (prefix - 3)) - 4096;
   return base + static_cast<int32_t>(reader.Read(prefix - 3));
 }

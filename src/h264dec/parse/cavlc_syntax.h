@@ -49,8 +49,9 @@ class CavlcSyntax : public SyntaxStatus<CavlcSyntax> {
   MotionVector Mvd(const Macroblock& /*mb*/, int /*list*/, int /*raster*/) {
     const int32_t x = reader_.ReadSe();
     const int32_t y = reader_.ReadSe();
-    if (x == INT32_MIN || y == INT32_MIN) [[unlikely]]
+    if (x == INT32_MIN || y == INT32_MIN) [[unlikely]] {
       Fail(ERR_VID_H264DEC_INTER_MB_TYPE);
+    }
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
   }
 

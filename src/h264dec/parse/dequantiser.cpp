@@ -56,8 +56,9 @@ void Dequantiser::SetQp(int qpY) {
     return PlaneQp{qp, static_cast<uint8_t>(qp / 6), static_cast<uint8_t>(qp % 6)};
   };
   planes_[kLuma] = split(static_cast<uint8_t>(qpY));
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2; ++i) {
     planes_[1 + i] = split(kChromaQp[std::clamp(qpY + chromaQpOffset_[i], 0, kMaxQp)]);
+  }
 }
 
 void Dequantiser::TransformLumaDc(int16_t (&dc)[16]) const {
@@ -66,8 +67,9 @@ void Dequantiser::TransformLumaDc(int16_t (&dc)[16]) const {
   for (ptrdiff_t row = 0; row < 4; ++row) Hadamard4(values + 4 * row, 1);
   for (ptrdiff_t column = 0; column < 4; ++column) Hadamard4(values + column, 4);
   const uint32_t scale = DcScale(kLuma, false);
-  for (int i = 0; i < 16; ++i)
+  for (int i = 0; i < 16; ++i) {
     dc[i] = static_cast<int16_t>((static_cast<uint32_t>(values[i]) * scale + 32) >> 6);
+  }
 }
 
 void Dequantiser::TransformChromaDc(int16_t (&dc)[4], int plane, bool inter) const {

@@ -110,8 +110,9 @@ class InterParser {
     };
     for (int list = 0; list < kLists; ++list) {
       SetRef<kWidth, kHeight>(list, 0, uses(0, list) ? ReadRef(list, 0) : kRefUnused);
-      if constexpr (kHalves)
+      if constexpr (kHalves) {
         SetRef<kWidth, kHeight>(list, kSecond, uses(1, list) ? ReadRef(list, kSecond) : kRefUnused);
+      }
     }
     for (int list = 0; list < kLists; ++list) {
       ReadVector<kWidth, kHeight>(list, 0, 0);
@@ -129,8 +130,9 @@ class InterParser {
           kLists == 1 ? kPSubMbTypes[syntax_.SubMbTypeP()] : kBSubMbTypes[syntax_.SubMbTypeB()];
       types[quadrant] = type;
       anyDirect |= type.lists == kDirect;
-      if (type.lists == kDirect ? !slice_.direct8x8Inference : type.shape != SubShape::k8x8)
+      if (type.lists == kDirect ? !slice_.direct8x8Inference : type.shape != SubShape::k8x8) {
         split |= 1 << quadrant;
+      }
     }
     if (anyDirect) direct_.Predict(mb_);
     mb_.record->mbType = MbType::kInterParts;

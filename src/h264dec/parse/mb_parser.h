@@ -143,8 +143,9 @@ class MbParser {
   }
 
   uint8_t CheckMode(uint8_t mode, Status status) {
-    if (mode == kNoIntraMode) [[unlikely]]
+    if (mode == kNoIntraMode) [[unlikely]] {
       syntax_.Fail(status);
+    }
     return mode;
   }
 
@@ -203,8 +204,9 @@ class MbParser {
     }
     int coded = 0;
     for (int block = 0; block < 4; ++block, coef += 16) {
-      if (syntax_.template Block<kCategory>(mb_, cell + CellOffset(block), coef, scaling))
+      if (syntax_.template Block<kCategory>(mb_, cell + CellOffset(block), coef, scaling)) {
         coded |= 1 << block;
+      }
     }
     return coded;
   }

@@ -55,8 +55,9 @@ inline MotionVector Median(MotionVector first, MotionVector second, MotionVector
   // Which rule applies is hard to predict, so the vector is picked from a list.
   enum Choice : uint8_t { kA, kB, kC, kMedian };
   static constexpr Choice kByMatches[8] = {kMedian, kA, kB, kMedian, kC, kMedian, kMedian, kMedian};
-  if (b.ref == kRefUnavailable && c.ref == kRefUnavailable) [[unlikely]]
+  if (b.ref == kRefUnavailable && c.ref == kRefUnavailable) [[unlikely]] {
     return a.mv;
+  }
   const MotionVector choices[4] = {a.mv, b.mv, c.mv, Median(a.mv, b.mv, c.mv)};
   return choices[kByMatches[int{a.ref == ref} + 2 * int{b.ref == ref} + 4 * int{c.ref == ref}]];
 }

@@ -64,8 +64,9 @@ MovingBlocks FindMovingBlocks(const H264DecMbRecord& record) {
     const int first = RasterOfQuadrant(quadrant);
     const MotionVector* mv = JudgedVectors(*record.motion, quadrant);
     if (mv != nullptr && (record.splitQuadrants >> quadrant & 1) != 0) {
-      for (const int raster : {first, first + 1, first + 4, first + 5})
+      for (const int raster : {first, first + 1, first + 4, first + 5}) {
         moving |= (IsMoving(mv[raster]) ? 1U : 0U) << raster;
+      }
     } else if (mv == nullptr || IsMoving(mv[first])) {
       moving |= kFirstQuadrant << first;
     }

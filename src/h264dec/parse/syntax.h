@@ -41,8 +41,9 @@ class SyntaxStatus {
   }
 
   Status MbStatus() {
-    if (Overran()) [[unlikely]]
+    if (Overran()) [[unlikely]] {
       Fail(ERR_VID_H264DEC_INPUTBS_LEN_OUT_RANGE);
+    }
     return failure_;
   }
 

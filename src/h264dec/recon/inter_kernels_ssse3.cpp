@@ -33,7 +33,7 @@ template <Blend kBlend, int kWidth>
     });
   }
 
-  // Both factors of a pair are scaled at once: neither product leaves its byte.
+  // 8 - dx in the low byte and dx in the high one. Both are scaled at once: neither product leaves its byte.
   const int across = 8 + 255 * (fraction & 7);
   const int dy = fraction >> 3;
   const __m128i upper = _mm_set1_epi16(static_cast<int16_t>(across * (8 - dy)));

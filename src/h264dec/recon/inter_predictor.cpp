@@ -184,10 +184,11 @@ template <int kSquare, int kWidth, int kHeight>
 // The next macroblocks will probably move like this one, and the next row mostly predict from the first
 // picture of each list. The upper rows of a block have been read for the macroblock above.
 [[gnu::always_inline]] inline void InterPredictor::PrefetchReferences(const H264DecMbRecord& mb) const {
+  constexpr ptrdiff_t kRowsAhead = 16 + 8;  // the next macroblock row, and half of one for its motion
   const ptrdiff_t top = 16 * mb.mbY;
   for (int list = 0; list < (sliceB_ ? 2 : 1); ++list) {
     const Reference& first = references_[list][0];
-    if (first.structure == kFrame) PrefetchRows(first, lumaStride_, mb.mbX, top + 24);
+    if (first.structure == kFrame) PrefetchRows(first, lumaStride_, mb.mbX, top + kRowsAhead);
     const MotionVector mv = mb.motion->mv[list][0];
     PrefetchRight(references_[list][std::max<int>(mb.motion->ref[list][0], 0)], lumaStride_, mb.mbX,
                   16 * mb.mbX + (mv.x >> 2), top + (mv.y >> 2) + kTapsAfter);
