@@ -69,8 +69,8 @@ void Walk(Registry<Ops> registry, std::span<const Expected> expected, Check chec
   ASSERT_EQ(registry.size(), expected.size() + 2);
   for (size_t i = 0; i < expected.size(); ++i) {
     const ModuleRecord<Ops>* record = registry[i + 1];
-    if (!record) continue;
     SCOPED_TRACE(expected[i].name);
+    ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->name, expected[i].name);
     ASSERT_EQ(FindModule(registry, expected[i].typeId), record->ops);
     check(*record->ops, expected[i]);
