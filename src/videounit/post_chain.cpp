@@ -250,6 +250,11 @@ Status PostChain::GetStatus(VidUnitParam& status) const {
   return kOk;
 }
 
+void PostChain::ExpectStream(const VidDecOpenParam& stream) {
+  if (stream.decoderType == JPEG_DEC) sourceImageType_ = IMG_IMAGE_FRAME;
+  ExpectSource(stream.width, stream.height);
+}
+
 void PostChain::ExpectSource(uint32_t width, uint32_t height) {
   sourceWidth_ = width;
   sourceHeight_ = height;
@@ -275,6 +280,7 @@ Status PostChain::VidUnitUpdateSourceSize() {
   ORMIX_TRY(ImgResizerGetStatus(resizer_, &resizer));
   resizer.srcWidth = static_cast<int32_t>(sourceWidth_);
   resizer.srcHeight = static_cast<int32_t>(sourceHeight_);
+  resizer.srcImageType = sourceImageType_;
   ORMIX_TRY(ImgResizerSetParam(resizer_, &resizer));
   UseDefaultStrides();
   sourceStale_ = false;

@@ -31,8 +31,8 @@ class PostChain {
   uint32_t SourceWidth() const { return sourceWidth_; }
   uint32_t SourceHeight() const { return sourceHeight_; }
 
-  // Notes a size that the modules have not been told yet.
-  void ExpectSource(uint32_t width, uint32_t height);
+  // Notes a new decoder's stream, which the modules learn of with its first picture at the latest.
+  void ExpectStream(const VidDecOpenParam& stream);
   Status TrackSource(const VidDecOutput& decoded);
   Status Run(uint8_t* target) const;
 
@@ -44,6 +44,7 @@ class PostChain {
 
   Status Configure(VidUnitParam& param);
   Status ConfigureModules(VidUnitParam& param, uint32_t sourceImageType);
+  void ExpectSource(uint32_t width, uint32_t height);
   Status VidUnitUpdateSourceSize();
   void UseDefaultStrides();
   Status VidUnitRunCrossFilter(uint8_t* picture) const;

@@ -112,7 +112,7 @@ Status ReopenDecoder(VidUnitContext& unit, VidUnitParam& p) {
   unit.decoder = nullptr;
   unit.ops = ops;
   unit.decoderType = p.decoder.decoderType;
-  unit.chain.ExpectSource(p.decoder.width, p.decoder.height);
+  unit.chain.ExpectStream(p.decoder);
   VideoManageRewind(unit.mem, &unit.region);
   const Status status = ops->open(&unit.decoder, &p.decoder, unit.mem);
   VideoManageRestore(unit.mem, &unit.region);
@@ -120,9 +120,11 @@ Status ReopenDecoder(VidUnitContext& unit, VidUnitParam& p) {
 }
 
 Status SetDecoder(VidUnitContext& unit, VidUnitParam& p) {
-  const bool grows = p.decoder.width > unit.chain.SourceWidth() || p.decoder.height > unit.chain.SourceHeight();
+  const bool grows =
+      p.decoder.width > unit.chain.SourceWidth() || p.decoder.height > unit.chain.SourceHeight();
   if (!unit.decoder || p.decoder.decoderType != unit.decoderType || grows) return ReopenDecoder(unit, p);
-  return unit.ops->setparam(unit.decoder, &p.decoder, nullptr, nullptr) == kOk ? kOk : ERR_VID_DEC_SET_PARAM_DECODE;
+  return unit.ops->setparam(unit.decoder, &p.decoder, nullptr, nullptr) == kOk ? kOk
+                                                                               : ERR_VID_DEC_SET_PARAM_DECODE;
 }
 
 Status VidUnitOpenContext(VidUnitContext** out, VidUnitParam* param, VideoManageHandle* mem, Pool pool) {
@@ -155,9 +157,12 @@ Status VidUnitGetMemSize(const VidUnitParam* param, uint32_t* bytes) {
   return Budget(param, bytes, [&](uint64_t width, uint64_t height) {
     if (height == 600) height = 608;
     const bool deblock = DeblockMode(*param, 0) == VID_UNIT_DEBLOCK;
-    const bool crossFilter = (width == 640 && height == 480) || (width == 800 && height == 608) || (width == 1024 && height == 768);
-    const int modules = 1 + deblock + crossFilter + (param->logoEnable == 1) + (param->bannerEnable == 1) + (param->bannerLogoEnable == 1);
-    const uint64_t motion = IsOneOf(param->motionMode, 1, 2) ? width * (3 * height + 3) + kModuleBudget + 16 : 0;
+    const bool crossFilter = (width == 640 && height == 480) || (width == 800 && height == 608) ||
+                             (width == 1024 && height == 768);
+    const int modules = 1 + deblock + crossFilter + (param->logoEnable == 1) + (param->bannerEnable == 1) +
+                        (param->bannerLogoEnable == 1);
+    const uint64_t motion =
+        IsOneOf(param->motionMode, 1, 2) ? width * (3 * height + 3) + kModuleBudget + 16 : 0;
     return kOwnBudget + 3 * width * height / 2 * (1 + deblock) + modules * kModuleBudget + motion;
   });
 }
@@ -230,11 +235,13 @@ Status VidUnitProcess(VidUnitContext* unit, const VidDecInput* in, VidDecOutput*
 Status VidUnitSetParam(VidUnitContext* unit, VidUnitParam* param) {
   if (!unit || !param) return ERR_VID_DEC_SET_PARAM_HANDLE;
   const VidDecOpenParam& stream = param->decoder;
-  if (stream.width > unit->maxWidth || stream.height > unit->maxHeight) return ERR_VID_DEC_SET_PARAM_OVER_ORG_WIDTH_HEIGHT;
+  if (stream.width > unit->maxWidth || stream.height > unit->maxHeight)
+    return ERR_VID_DEC_SET_PARAM_OVER_ORG_WIDTH_HEIGHT;
 
   const uint32_t deblockMode = DeblockMode(*param, unit->deblockMode);
   // The width is held against the new height too, so a record that changes nothing turns deblocking off.
-  const bool deblock = deblockMode == VID_UNIT_DEBLOCK && unit->chain.SourceWidth() < std::min(stream.width, stream.height);
+  const bool deblock =
+      deblockMode == VID_UNIT_DEBLOCK && unit->chain.SourceWidth() < std::min(stream.width, stream.height);
   ORMIX_TRY(SetDecoder(*unit, *param));
   ORMIX_TRY(unit->chain.SetParam(*param, deblock));
   unit->deblockMode = deblockMode;

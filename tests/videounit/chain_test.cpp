@@ -200,6 +200,15 @@ TEST(PostChain, TheFieldModeAndMotionDetectionReachTheirModules) {
     alarms += result;
   });
   EXPECT_GT(alarms, 0);
+
+  // JPEG pictures are frames, even if only the decoder took the record.
+  VidUnitParam refused = channel;
+  refused.decoder.decoderType = JPEG_DEC;
+  refused.output.width = 0;
+  ASSERT_NE(unit.SetParam({refused}), kOk);
+  Feed(unit, Stream::Small("jpeg/420.jpg"), [&](const Bytes& picture, int w, int h) {
+    EXPECT_SAME_BYTES(unit.pictures[0], Scaled(picture, w, h, channel));
+  });
 }
 
 TEST(PostChain, ARefusedSizeStaysRefusedAndARefusedRecordChangesNothing) {
