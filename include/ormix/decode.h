@@ -38,8 +38,8 @@ ORMIX_ASSERT_SIZE(VidDecOpenParam, 32);
  * header and the quantisation tables of the one before it; without DHT it gets the Huffman tables of T.81
  * Annex K. A scan of the luma alone is read in MCU groups, not in T.81's raster order. */
 typedef struct VidDecInput {
-  const uint8_t* data; /* may be NULL with endFlag */
-  uint32_t length;     /* bytes, at least 1 */
+  const uint8_t* data; /* not read with endFlag */
+  uint32_t length;     /* bytes; at least 1, but not read with endFlag */
   uint32_t noPost;     /* nonzero: decode only, and leave the picture alone; ignored in direct mode */
   int64_t timeStamp;   /* the caller's; comes back with the picture */
   uint8_t endFlag;     /* 1: the stream has ended; H.264 then gives one of the pictures it holds a call */
@@ -71,20 +71,21 @@ typedef struct VidDecOutput {
   uint8_t* picture;          /* receives the picture */
   uint32_t width;            /* of the decoded picture, after cropping; pixels */
   uint32_t height;           /* lines; both fields of a pair together */
-  uint32_t pictureType;      /* VID_PICTURE_*; JPEG leaves it */
-  uint32_t writtenImageType; /* the image type of the picture written by this call; 0: none */
-  uint8_t noPicture;         /* H.264; 1: this call gave no picture */
+  uint32_t pictureType;      /* VID_PICTURE_*; 0 for JPEG */
+  uint32_t writtenImageType; /* of the decoded picture: always IMG_IMAGE_FRAME */
+  uint8_t noPicture;         /* a channel never writes it: see VID_NO_PICTURE */
   uint8_t unused1[7];
   int64_t timeStamp; /* of the picture written */
   uint8_t endFlag;   /* 1: the stream has ended and no picture is left */
   uint8_t unused2[7];
-  uint8_t* mbInfo; /* NULL, or 6 bytes a macroblock for VidDecInput.mbInfoFlag */
+  uint8_t* mbInfo; /* NULL, or 6 bytes a macroblock for VidDecInput.mbInfoFlag; direct mode only */
   uint8_t unused3[8];
   void* extension; /* NULL, a VidExtRefreshPercent or a VidExtDigestResult */
 } VidDecOutput;
 ORMIX_ASSERT_SIZE(VidDecOutput, 72);
 ORMIX_ASSERT_OFFSET(VidDecOutput, timeStamp, 32);
 ORMIX_ASSERT_OFFSET(VidDecOutput, mbInfo, 48);
+ORMIX_ASSERT_OFFSET(VidDecOutput, extension, 64);
 
 enum { VID_PICTURE_I = 1, VID_PICTURE_P = 2, VID_PICTURE_NOT_CODED = 3, VID_PICTURE_B = 5 };
 
@@ -257,13 +258,17 @@ typedef struct VidUnitParam {
   const VidUnitModeParam* mode; /* or NULL */
 } VidUnitParam;
 ORMIX_ASSERT_SIZE(VidUnitParam, 6208);
+ORMIX_ASSERT_OFFSET(VidUnitParam, cropBorder, 64);
 ORMIX_ASSERT_OFFSET(VidUnitParam, logo, 80);
 ORMIX_ASSERT_OFFSET(VidUnitParam, bannerEnable, 176);
+ORMIX_ASSERT_OFFSET(VidUnitParam, banner, 180);
 ORMIX_ASSERT_OFFSET(VidUnitParam, bannerLogoEnable, 208);
 ORMIX_ASSERT_OFFSET(VidUnitParam, bannerLogo, 216);
 ORMIX_ASSERT_OFFSET(VidUnitParam, motionMode, 6152);
 ORMIX_ASSERT_OFFSET(VidUnitParam, motionResult, 6160);
+ORMIX_ASSERT_OFFSET(VidUnitParam, motionByte, 6172);
 ORMIX_ASSERT_OFFSET(VidUnitParam, motion, 6184);
+ORMIX_ASSERT_OFFSET(VidUnitParam, mode, 6200);
 
 /* A channel's own codes. Like a decoder's, they appear only in the status words of the records below, and
  * ImageUnitAnalyzeErrorCode has no text for them. */
@@ -297,19 +302,22 @@ ORMIX_VIDUNIT_STATUS(ORMIX_STATUS_CONSTANT)
  *
  *   open, setparam   ImgMultiDecParam
  *   process          ImgMultiDecInput; ImgMultiDecOutput
- *   getstatus        ImgMultiDecStatus; a channel in direct mode has none
+ *   getstatus        ImgMultiDecStatus; a channel in direct mode has none before its first setparam
  *
  * Process answers ERR_IMG_MULTIDEC_PROCESS_DECPROCESS when any channel's status is not 0, VID_NO_PICTURE
- * included. With a nonzero status only the endFlag of a channel's output is written. */
+ * included. When the decoder's status is not 0, the output gets only its endFlag and its extension record.
+ * When a later stage refuses the picture, the output describes it, but its buffer does not hold it. */
 
 enum { IMG_MULTI_DEC_MAX_CHANNELS = 64 };
 
-/* Setparam can give a channel another decoder, if that needs no more memory than the one it was opened with.
- */
+/* Setparam opens a channel's decoder afresh if the type is another, or the size exceeds that of the stream so
+ * far. The new one may need no more memory than the first, so a channel opened for JPEG stays JPEG. Every
+ * channel needs valid output fields at setparam, a direct one too. */
 typedef struct ImgMultiDecParam {
   int32_t channelCount; /* 1 to 64; the record may end after that many channels. Setparam adds no channel. */
   VidUnitParam channels[IMG_MULTI_DEC_MAX_CHANNELS];
 } ImgMultiDecParam;
+ORMIX_ASSERT_SIZE(ImgMultiDecParam, 397320);
 ORMIX_ASSERT_OFFSET(ImgMultiDecParam, channels, 8);
 
 /* Commands. Any nonzero one decodes, once the channel has had IMG_MULTI_DEC_START. */
@@ -326,7 +334,7 @@ typedef struct ImgMultiDecInput {
 ORMIX_ASSERT_SIZE(ImgMultiDecInput, 2816);
 
 typedef struct ImgMultiDecOutput {
-  VidDecOutput outputs[IMG_MULTI_DEC_MAX_CHANNELS]; /* mbInfo is filled in direct mode only */
+  VidDecOutput outputs[IMG_MULTI_DEC_MAX_CHANNELS];
   OrmixStatus statuses[IMG_MULTI_DEC_MAX_CHANNELS];
 } ImgMultiDecOutput;
 ORMIX_ASSERT_SIZE(ImgMultiDecOutput, 4864);

@@ -69,8 +69,10 @@ ORMIX_DEINTERLACE_STATUS(ORMIX_STATUS_CONSTANT)
  *
  *   open, setparam, getstatus   ImgMotionSurveilParam
  *   process                     ImgMotionSurveilInput; any non-null pointer
- *   debug                       "h=vid/enc/motionsurveil" with "pixelth=N" (the change of a sample that
- * counts) and "areath=N" (the changed samples that a still region may have)
+ *   debug                       "h=vid/enc/motionsurveil" with "pixelth=N" or "areath=N"
+ *
+ * A sample counts when it changes by more than pixelth, and a region moves with more than areath such
+ * samples. Pictures of 720 or 704 by 576 are watched on their first field, at half width.
  *
  * Open answers any bad field with ERR_IMG_SELF_GET_IMG_MEMSIZE; setparam names it.
  */
