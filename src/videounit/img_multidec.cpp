@@ -39,7 +39,9 @@ struct ImgMultiDecHandle {
   }
 };
 
-bool HasValidCount(const ImgMultiDecParam& p) { return InRange(p.channelCount, 1, IMG_MULTI_DEC_MAX_CHANNELS); }
+bool HasValidCount(const ImgMultiDecParam& p) {
+  return InRange(p.channelCount, 1, IMG_MULTI_DEC_MAX_CHANNELS);
+}
 
 // Runs `Status step(channel)` on every channel, whatever the others answer.
 template <class Step>
@@ -56,7 +58,8 @@ Status ImgMultiDecOpen(ImgMultiDecHandle** out, ImgMultiDecParam* param, VideoMa
   if (!HasValidCount(*param)) return ERR_IMG_MULTIDEC_CHECK_DEC_NUMBER;
   return TakeHandle<kRules>(out, mem, [&](ImgMultiDecHandle& handle) {
     for (int32_t& i = handle.count; i < param->channelCount; ++i) {
-      if (VidUnitOpen(&handle.units[i], &param->channels[i], mem) != kOk) return ERR_IMG_MULTIDEC_OPEN_DECOPEN;
+      if (VidUnitOpen(&handle.units[i], &param->channels[i], mem) != kOk)
+        return ERR_IMG_MULTIDEC_OPEN_DECOPEN;
     }
     return kOk;
   });
@@ -100,7 +103,8 @@ Status ImgMultiDecGetMemSize(const ImgMultiDecParam* param, uint32_t* bytes) {
   uint64_t total = kRules.PoolBytes();
   for (int32_t i = 0; HasValidCount(*param) && i < param->channelCount; ++i) {
     uint32_t unitBytes = 0;
-    if (VidUnitGetMemSize(&param->channels[i], &unitBytes) != kOk) return ERR_IMG_MULTIDEC_GETMEMSIZE_SIZE_ERROR;
+    if (VidUnitGetMemSize(&param->channels[i], &unitBytes) != kOk)
+      return ERR_IMG_MULTIDEC_GETMEMSIZE_SIZE_ERROR;
     total += uint64_t{unitBytes} + kChannelReserve;
   }
   if (total > INT32_MAX) return ERR_IMG_MULTIDEC_GETMEMSIZE_SIZE_ERROR;
@@ -109,8 +113,8 @@ Status ImgMultiDecGetMemSize(const ImgMultiDecParam* param, uint32_t* bytes) {
 }
 
 constexpr ImgModuleOps kOps = [] {
-  ImgModuleOps ops = MakeModuleOps<kInfo, ImgMultiDecOpen, ImgMultiDecProcess, ImgMultiDecClose, ImgMultiDecSetParam,
-                                   ImgMultiDecGetStatus, ImgMultiDecGetMemSize>();
+  ImgModuleOps ops = MakeModuleOps<kInfo, ImgMultiDecOpen, ImgMultiDecProcess, ImgMultiDecClose,
+                                   ImgMultiDecSetParam, ImgMultiDecGetStatus, ImgMultiDecGetMemSize>();
   ops.getversion = ImgMultiDecGetVersion;
   return ops;
 }();

@@ -32,12 +32,15 @@ Outcome DecodeDirect(const Stream& stream) {
 void ExpectAsIndexed(const Vector& vector) {
   SCOPED_TRACE(vector.path);
   Outcome outcome = DecodeDirect(Stream(vector));
-  ASSERT_EQ(outcome.firstFailure, vector.expect.starts_with("0x") ? std::stoul(vector.expect, nullptr, 16) : kOk);
+  ASSERT_EQ(outcome.firstFailure,
+            vector.expect.starts_with("0x") ? std::stoul(vector.expect, nullptr, 16) : kOk);
   if (vector.expect.ends_with("-pictures")) {
     EXPECT_EQ(outcome.digests.size(), std::stoul(vector.expect));
   } else if (vector.expect == "near") {
     const Bytes references = ReadFile(vector.Beside(".yuv"));
-    EXPECT_LE(Deviation(outcome.lastPicture, std::span(references).last(outcome.lastPicture.size())).meanSquare, 0.3);
+    EXPECT_LE(
+        Deviation(outcome.lastPicture, std::span(references).last(outcome.lastPicture.size())).meanSquare,
+        0.3);
   } else if (vector.expect == "exact") {
     EXPECT_TRUE(outcome.digests == ExpectedDigests(vector));
   } else if (vector.expect == "any-order") {

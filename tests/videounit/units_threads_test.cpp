@@ -9,7 +9,8 @@ namespace ormix::test {
 namespace {
 
 TEST(UnitsOnThreads, GiveThePicturesThatTheyGiveAlone) {
-  const Stream streams[] = {Stream::Small("h264/main-pyramid.264"), Stream::Small("mpeg4/simple.m4v"), Stream::Small("jpeg/420.jpg")};
+  const Stream streams[] = {Stream::Small("h264/main-pyramid.264"), Stream::Small("mpeg4/simple.m4v"),
+                            Stream::Small("jpeg/420.jpg")};
   const auto decode = [&](int i) {
     const Stream& stream = streams[i % 3];
     VidUnitParam param = ChannelParam(stream.decoderType, stream.width, stream.height, 96, 64);
