@@ -157,15 +157,29 @@ Status CheckInstances(const ImgBannerLogoHandle& handle, const ImgBannerLogoPara
   return kOk;
 }
 
+// Nothing draws with a new instance yet, so running out of memory here changes no picture.
+Status OpenInstances(ImgBannerLogoHandle& handle, const ImgBannerLogoParam& p) {
+  for (int32_t i = 0; i < p.logoCount; ++i) {
+    if (handle.logo[i] || !PlanLogo(handle, p, i).restart) continue;
+    const ImgLogoParam logo = ImgBannerLogoScaleItem(p.logos[i], BackgroundOf(p)).logo;
+    ORMIX_TRY(ImgLogoOpenAs(handle.kind, &handle.logo[i], &logo, handle.mem));
+  }
+  for (int32_t i = 0; i < handle.DrawnBanners(p.bannerCount); ++i) {
+    const ImgBannerParam banner = ScaleBanner(p.banners[i], p);
+    if (!handle.banner[i]) ORMIX_TRY(ImgBannerOpen(&handle.banner[i], &banner, handle.mem));
+  }
+  return kOk;
+}
+
 Status ApplyLogo(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p, int32_t i) {
   const LogoUpdate update = PlanLogo(handle, p, i);
   if (update.restart) {
-    const ImgBannerLogoItemState state = ImgBannerLogoScaleItem(p.logos[i], BackgroundOf(p));
-    ORMIX_TRY(handle.logo[i] ? ImgLogoSetParam(handle.logo[i], &state.logo)
-                             : ImgLogoOpenAs(handle.kind, &handle.logo[i], &state.logo, handle.mem));
-    handle.state[i] = state;
+    handle.state[i] = ImgBannerLogoScaleItem(p.logos[i], BackgroundOf(p));
+    ORMIX_TRY(ImgLogoSetParam(handle.logo[i], &handle.state[i].logo));
     MarkUnreachablePauses(p.logos[i]);
   }
+  // A logo that goes on may have been beyond the count while the background changed.
+  SetBackground(handle.state[i].logo, BackgroundOf(p));
   handle.state[i].enable = update.enable;
   return kOk;
 }
@@ -173,13 +187,11 @@ Status ApplyLogo(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p, int32_t i) 
 // The items change all together or not at all.
 Status ApplyParam(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p) {
   ORMIX_TRY(CheckInstances(handle, p));
+  ORMIX_TRY(OpenInstances(handle, p));
   for (int32_t i = 0; i < p.logoCount; ++i) ORMIX_TRY(ApplyLogo(handle, p, i));
-  // The new banners are the last ones and come first, so that if memory runs out, those in use still have the
-  // handle's background.
-  for (int32_t i = handle.DrawnBanners(p.bannerCount) - 1; i >= 0; --i) {
+  for (int32_t i = 0; i < handle.DrawnBanners(p.bannerCount); ++i) {
     const ImgBannerParam banner = ScaleBanner(p.banners[i], p);
-    ORMIX_TRY(handle.banner[i] ? ImgBannerSetParam(handle.banner[i], &banner)
-                               : ImgBannerOpen(&handle.banner[i], &banner, handle.mem));
+    ORMIX_TRY(ImgBannerSetParam(handle.banner[i], &banner));
   }
   handle.background = BackgroundOf(p);
   handle.logoCount = p.logoCount;

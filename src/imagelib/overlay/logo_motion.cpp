@@ -140,14 +140,6 @@ Placement Place(const MotionAxis& axis, Opening opening, int32_t cutMultiple) {
           roundDown(int64_t{axis.position} + axis.size - opening.end, cutMultiple)};
 }
 
-void SetBackground(ImgLogoParam& logo, const Background& background) {
-  logo.bgWidth = background.width;
-  logo.bgHeight = background.height;
-  logo.imageType = background.imageType;
-  logo.interlaceMode = background.interlaceMode;
-  logo.bgYuvType = background.yuvType;
-}
-
 // Between an item and a logo record, either way.
 template <class From, class To>
 void CopyOverlayFields(const From& from, To& to) {
@@ -167,6 +159,14 @@ void CopyOverlayFields(const From& from, To& to) {
 }
 
 }  // namespace
+
+void SetBackground(ImgLogoParam& logo, const Background& background) {
+  logo.bgWidth = background.width;
+  logo.bgHeight = background.height;
+  logo.imageType = background.imageType;
+  logo.interlaceMode = background.interlaceMode;
+  logo.bgYuvType = background.yuvType;
+}
 
 ImgBannerLogoItemState ImgBannerLogoScaleItem(const ImgBannerLogoItem& item, const Background& background) {
   ImgBannerLogoItemState state{.across = ScaleAxis(Across(item, background), false),

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "imagelib/overlay/img_bannerlogo.h"
 #include "logo_model.h"
 #include "support/gtest/refusals.h"
 
@@ -237,6 +238,36 @@ TEST_F(BannerLogo, ARefusedWatermarkLeavesTheEarlierOnesAlone) {
   EXPECT_EQ(unit.SetParam(&p), ERR_IMG_WATERMARKING_DATA);
   EXPECT_EQ(unit.SetParam(&p), ERR_IMG_WATERMARKING_DATA);
   EXPECT_EQ(Trace(unit, 1), "0+20");
+}
+
+TEST_F(BannerLogo, ALogoLeftOutWhileTheBackgroundChangedResumesOnTheNewOne) {
+  p.logoCount = 2, p.logos[1] = item, p.logos[1].left = 40;
+  Unit fresh(IMG_BANNER_LOGO, p);
+  p.imageType = IMG_IMAGE_FIELD_PAIR;
+  Unit unit(IMG_BANNER_LOGO, p);
+  p.imageType = IMG_IMAGE_FRAME;
+  for (const int count : {1, 2}) {
+    p.logoCount = count;
+    ASSERT_EQ(unit.SetParam(&p), kOk);
+  }
+  EXPECT_SAME_BYTES(Draw(unit), Draw(fresh));
+}
+
+// A decoder channel's pool can run out, when its other modules have taken more than was reserved.
+TEST_F(BannerLogo, ASetParamThatRunsOutOfPoolChangesNothing) {
+  const Manager mem(16384);
+  ImgBannerLogoHandle* handle = nullptr;
+  ASSERT_EQ(ImgBannerLogoOpen(&handle, &p, mem), kOk);
+  Unit untouched(IMG_BANNER_LOGO, p);
+  p.imageType = IMG_IMAGE_FIELD_PAIR, p.bgHeight = item.refHeight = 4 * kHeight;
+  p.logoCount = IMG_BANNER_LOGO_MAX_ITEMS;
+  std::ranges::fill(p.logos, item);
+  ASSERT_NE(ImgBannerLogoSetParam(handle, &p), kOk);
+
+  Buffer picture(kWidth * kHeight * 3 / 2);
+  const ImgBannerPicture in{picture.data()};
+  ASSERT_EQ(ImgBannerLogoProcess(handle, &in, &in), kOk);
+  EXPECT_SAME_BYTES(picture, Draw(untouched));
 }
 
 // The sanitizers judge this one.
