@@ -72,7 +72,7 @@ ORMIX_BANNER_STATUS(ORMIX_STATUS_CONSTANT)
  *   process                     ImgLogoPlanes; any non-null pointer
  *
  * A sample o with the background weight t turns a sample b into (o (255 - t) + b t) >> 8, unless t is 255.
- * The overlay's buffers are not copied: they must outlive the record.
+ * The overlay's buffers are not copied: every process reads them, until a setparam names others.
  *
  * The background's size against the reference size decides how the overlay is read:
  *
@@ -83,8 +83,9 @@ ORMIX_BANNER_STATUS(ORMIX_STATUS_CONSTANT)
  *   a quarter, 4:2:0 frame          every fourth column and line      the same, in the overlay's own luma
  *   any other                       bilinear (packed: frames only)    refused
  *
- * For text the ratios are rounded down, so 2.5 counts as 2. At the same size, the visible width of text and
- * of 4:2:0 logos is rounded down to a multiple of 4.
+ * For text, ratios above 2 are rounded down: 2.5 counts as 2, but 1.5 is refused. At the same size, the
+ * visible width of text and of 4:2:0 logos is rounded down to a multiple of 4; at a half or a quarter, to an
+ * even number. A logo scaled onto a field pair shows whole groups of four lines only.
  *
  * The second field of a logo that setparam moves sideways is drawn half a step ahead: in field pairs, in
  * packed frames of the reference size, and in scaled frames with IMG_INTERLACE_FIELDS. The step is measured
@@ -113,20 +114,22 @@ typedef struct ImgLogoParam {
   uint32_t logoYuvType; /* equal to bgYuvType */
   int32_t top;          /* where what the cuts leave starts in the background; even, 0 to bgHeight */
   int32_t left;         /* even, 0 to bgWidth */
-  /* Cuts count background pixels, but the overlay's own for half-size text and scaled packed logos. None is
-   * negative, and opposite ones together are at most the overlay's size in the background (text: its own). */
-  int32_t cutTop;    /* even */
-  int32_t cutBottom; /* even */
-  int32_t cutLeft;   /* rounded down to even in packed pictures */
-  int32_t cutRight;
-  uint32_t reserved;
+  /* Cuts count background pixels, but the overlay's own for text at a half and for scaled packed logos. None
+   * is negative, and opposite ones together are at most the overlay's size in the background, times 2 or 4
+   * where text is reduced by that. Odd cuts are rounded down to even: cutLeft in packed pictures, and both
+   * for logos in 4:2:0 field pairs of the reference size or scaled onto NV12 frames. */
+  int32_t cutTop;     /* even */
+  int32_t cutBottom;  /* even */
+  int32_t cutLeft;    /* even or odd */
+  int32_t cutRight;   /* even or odd */
+  uint32_t reserved;  /* not read; getstatus gives it back */
   int32_t refWidth;   /* of the picture that the overlay was made for; a positive multiple of 8 */
   int32_t refHeight;  /* a positive multiple of 4 */
   uint32_t mode;      /* IMG_LOGO_MODE_TEXT or not */
   int32_t lineHeight; /* text: overlay lines of a text line; not 0; negative draws no glyphs */
   int32_t charCount;  /* text: at most IMG_LOGO_MAX_GLYPHS; not the length of the list */
-  /* Text: for each of the logoHeight / lineHeight lines, its glyphs' widths in overlay pixels and then a 0.
-   */
+  /* Text: not null. For each of the logoHeight / lineHeight lines, its glyphs' widths in overlay pixels and
+   * then a 0. */
   const uint8_t* glyphWidths;
   int32_t bgWidth;        /* pixels; a positive multiple of 8 */
   int32_t bgHeight;       /* frame lines; a positive multiple of 4 */
@@ -165,6 +168,7 @@ typedef struct ImgLogoHead {
   const uint8_t* glyphWidths;
 } ImgLogoHead;
 ORMIX_ASSERT_SIZE(ImgLogoHead, offsetof(ImgLogoParam, bgWidth));
+ORMIX_ASSERT_OFFSET(ImgLogoHead, glyphWidths, 88);
 
 /* The background's planes, without padding. */
 typedef struct ImgLogoPlanes {
@@ -219,16 +223,21 @@ ORMIX_LOGO_STATUS(ORMIX_STATUS_CONSTANT)
  * The order of drawing is banner 0, logo 0, banner 1, and so on. A banner is hidden while the logo of its
  * index is disabled or has finished. What IMG_LOGO or IMG_BANNER would refuse is refused with their codes.
  *
- * Setparam restarts the logos that have changed or finished, and lets the others run on. An item whose
- * window, step or pause distance had to be rounded or scaled may count as changed every time; an
- * ImgBannerLogoEnableExt avoids that. Getstatus gives current positions, and all sizes but the pause
- * distances in background pixels, so its record is not one to pass to setparam. */
+ * Setparam restarts the logos that have changed or finished, and lets the others run on. A new top or left of
+ * a moving logo is no change, nor is a new logoYuvType or interlaceMode. An item whose window, step or pause
+ * distance had to be rounded or scaled may count as changed every time; an ImgBannerLogoEnableExt avoids
+ * that. Getstatus gives current positions, and all sizes but the reference sizes of logos and the pause
+ * distances in background pixels, so its record is not one to pass to setparam.
+ *
+ * Every picture places a logo anew, so text always takes its luma as in a first picture. */
 
 enum { IMG_BANNER_LOGO_MAX_ITEMS = 36, IMG_BANNER_LOGO_ENABLE_TAG = 601, IMG_BANNER_LOGO_NO_PAUSES = -1 };
 
 typedef struct ImgBannerLogoEnableExt {
-  uint32_t tag;    /* IMG_BANNER_LOGO_ENABLE_TAG, or the record is ignored */
-  uint32_t apply;  /* setparam: 0 leaves the logo as it is, whatever the item says; others restart it */
+  uint32_t tag; /* IMG_BANNER_LOGO_ENABLE_TAG, or the record is ignored */
+  /* Setparam only. 0 leaves the logo as it is, shown or hidden, and is refused for a shown logo if the
+   * background's size, image type or yuv type changes. Any other value takes enable and restarts the logo. */
+  uint32_t apply;
   uint32_t enable; /* 0 hides the logo and stops its clock */
 } ImgBannerLogoEnableExt;
 ORMIX_ASSERT_SIZE(ImgBannerLogoEnableExt, 12);
@@ -251,23 +260,26 @@ typedef struct ImgBannerLogoItem {
   int32_t top;    /* where the logo starts, from the window's top; any value */
   int32_t left;   /* from the window's left */
   int16_t hStep;  /* pixels a picture, to the right */
-  int16_t vStep;  /* lines a picture, UPWARDS */
-  int32_t repeat; /* passes through the window, or pictures if both steps are 0; negative: no end */
+  int16_t vStep;  /* lines a picture, UPWARDS; 1 becomes 2 in a field pair or with IMG_INTERLACE_FIELDS */
+  int32_t repeat; /* passes through the window, or pictures if both steps are 0; 0: none; negative: no end */
   /* The way between two pauses; 0 or IMG_BANNER_LOGO_NO_PAUSES for none. One that is longer than the step and
    * not a multiple of it is overwritten with IMG_BANNER_LOGO_NO_PAUSES in the caller's record. */
   int32_t hPauseDistance;
-  int32_t vPauseDistance;
-  int32_t pauseFrames; /* pictures that a pause lasts */
-  int32_t windowTop;   /* the logo shows only inside this window, which must overlap the background */
-  int32_t windowLeft;
-  int32_t windowWidth; /* at least one background pixel */
-  int32_t windowHeight;
+  int32_t vPauseDistance; /* likewise */
+  int32_t pauseFrames;    /* pictures that a pause lasts */
+  /* The logo shows inside this window, which must overlap the background. Its corner and the cuts at its
+   * edges are rounded down to even, and some vertical ones to a multiple of 4 where there are fields. A
+   * scaled packed logo is cut at the edges only roughly. */
+  int32_t windowTop;
+  int32_t windowLeft;   /* this and the top may be negative */
+  int32_t windowWidth;  /* at least one background pixel */
+  int32_t windowHeight; /* at least one background line */
   uint32_t mode;
-  uint32_t reservedWord;
+  uint32_t reservedWord; /* not read */
   int32_t lineHeight;
   int32_t charCount;
   const uint8_t* glyphWidths;
-  uint64_t reservedLong;
+  uint64_t reservedLong;                   /* not read */
   const ImgBannerLogoEnableExt* enableExt; /* null enables the logo */
 } ImgBannerLogoItem;
 ORMIX_ASSERT_SIZE(ImgBannerLogoItem, 136);
@@ -291,6 +303,7 @@ typedef struct ImgBannerItem {
 ORMIX_ASSERT_SIZE(ImgBannerItem, 28);
 
 typedef struct ImgBannerLogoParam {
+  /* Only the first logoCount and bannerCount are read. */
   ImgBannerLogoItem logos[IMG_BANNER_LOGO_MAX_ITEMS];
   ImgBannerItem banners[IMG_BANNER_LOGO_MAX_ITEMS];
   int32_t bgWidth;        /* pixels; at least 1, and with logos a multiple of 8 */
@@ -389,7 +402,7 @@ typedef ImgLogoPlanes ImgWatermarkingPlanes;
 ORMIX_WATERMARKING_STATUS(ORMIX_STATUS_CONSTANT, ORMIX_STATUS_ALIAS)
 
 /* IMG_LOGO_WATERMARKING is IMG_BANNER_LOGO with watermarks for logos. It checks and keeps the banner count,
- * but reads and draws no banners.
+ * but reads and draws no banners. An item needs its fgWeight, which setparam compares and getstatus reports.
  *
  *   open, setparam, getstatus   ImgBannerLogoParam; open and setparam write to it
  *   process                     ImgLogoWatermarkingBuffers; any non-null pointer
