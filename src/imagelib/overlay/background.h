@@ -4,8 +4,18 @@
 #include <cstdint>
 
 #include "dsp/picture.h"
+#include "ormix/overlay.h"
 
 namespace ormix {
+
+struct Background {
+  int32_t width, height;
+  uint32_t imageType, interlaceMode, yuvType;
+
+  constexpr bool HasFields() const {
+    return imageType == IMG_IMAGE_FIELD_PAIR || interlaceMode == IMG_INTERLACE_FIELDS;
+  }
+};
 
 // Of lines without padding. A packed line too long for a stride turns negative, and fails HasPlanes.
 constexpr int32_t TightStride(uint32_t yuvType, int32_t width) {

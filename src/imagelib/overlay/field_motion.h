@@ -7,7 +7,8 @@
 
 namespace ormix {
 
-// An overlay's step from picture to picture, and half of it in the units of each kind of plane.
+// An overlay's step from picture to picture, and half of it in the units of each kind of plane. Only the
+// low eight bits of a displacement count, so a jump of 512 pixels displaces no luma.
 struct FieldShift {
   int32_t step = 0;  // pixels
 

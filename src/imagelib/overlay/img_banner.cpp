@@ -93,8 +93,9 @@ constexpr ImgModuleOps kOps =
 Status ImgBannerAccepts(const ImgBannerParam& param) {
   if (param.bgWidth < 1) return ERR_IMG_BANNER_BG_WIDTH;
   if (param.bgHeight < 1) return ERR_IMG_BANNER_BG_HEIGHT;
-  if (!IsOneOf(param.yuvType, IMG_YUV_I420, IMG_YUV_NV12, IMG_YUV_UYVY, IMG_YUV_YUYV))
+  if (!IsOneOf(param.yuvType, IMG_YUV_I420, IMG_YUV_NV12, IMG_YUV_UYVY, IMG_YUV_YUYV)) {
     return ERR_IMG_BANNER_YUVTYPE;
+  }
   if (!IsImageType(param.imageType)) return ERR_IMG_BANNER_IMAGETYPE;
   if (param.fgWidth < 1 || param.fgHeight < 1) return ERR_IMG_BANNER_FG_WIDTH_HEIGHT;
   if (param.fgRefHeight < 1) return ERR_IMG_BANNER_FG_REFHEIGHT;

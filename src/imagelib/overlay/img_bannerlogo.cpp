@@ -1,6 +1,7 @@
 // IMG_BANNER_LOGO: draws up to 36 banners and 36 moving logos, each through an instance of its own module.
 #include "imagelib/overlay/img_bannerlogo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frame/handle.h"
@@ -74,8 +75,9 @@ Status CheckItem(const ImgBannerLogoItem& item, const ImgBannerLogoParam& p) {
   const int64_t width = across.Exact(item.windowWidth), height = down.Exact(item.windowHeight);
   if (width < 1) return ERR_IMG_BANNERLOGO_WINDOW_WIDTH;
   if (height < 1) return ERR_IMG_BANNERLOGO_WINDOW_HEIGHT;
-  if (!InRange(across.Exact(item.windowLeft), 1 - width, p.bgWidth - 1))
+  if (!InRange(across.Exact(item.windowLeft), 1 - width, p.bgWidth - 1)) {
     return ERR_IMG_BANNERLOGO_WINDOW_LEFT;
+  }
   if (!InRange(down.Exact(item.windowTop), 1 - height, p.bgHeight - 1)) return ERR_IMG_BANNERLOGO_WINDOW_TOP;
   return kOk;
 }
@@ -107,7 +109,7 @@ LogoUpdate PlanLogo(const ImgBannerLogoHandle& handle, const ImgBannerLogoParam&
   const ImgBannerLogoItem& item = p.logos[i];
   const ImgBannerLogoItemState& state = handle.state[i];
   const Background& old = handle.background;
-  const bool opening = old.width == 0;
+  const bool opening = old.width == 0;  // no record has been accepted yet
   const bool sameBackground = p.bgWidth == old.width && p.bgHeight == old.height &&
                               p.yuvType == old.yuvType && p.imageType == old.imageType;
 
@@ -251,8 +253,9 @@ Status ImgBannerLogoProcessPrivate(ImgBannerLogoHandle* handle, const ImgPicture
     ImgBannerLogoItemState& state = handle->state[i];
     LogoPhase phase = LogoPhase::kOutside;
     if (i < handle->logoCount) phase = state.enable ? StepLogo(state, background) : LogoPhase::kFinished;
-    if (phase != LogoPhase::kFinished && i < banners)
+    if (phase != LogoPhase::kFinished && i < banners) {
       ImgBannerProcessPrivate(handle->banner[i], picture, unused);
+    }
     if (phase == LogoPhase::kVisible) ORMIX_TRY(DrawLogo(handle->logo[i], state, *picture));
   }
   return kOk;

@@ -14,10 +14,7 @@ struct ImgLogoHandle {
   ImgLogoKernel kernel;
   Overlay overlay;
 
-  Status ReleaseParts() const {
-    if (overlay.glyphLuma) VideoManageFree(mem, overlay.glyphLuma);
-    return kOk;
-  }
+  Status ReleaseParts() const { return FreeBlocks(mem, {overlay.glyphLuma}); }
 };
 
 namespace {
@@ -114,8 +111,7 @@ constexpr ImgModuleOps kOps = MakeModuleOps<kInfo, ImgLogoOpen, ImgLogoProcess, 
 
 }  // namespace
 
-Status ImgLogoCheckParam(OverlayKind kind, const ImgLogoParam& param) {
-  const ImgLogoParam& p = param;
+Status ImgLogoCheckParam(OverlayKind kind, const ImgLogoParam& p) {
   if (!p.image || !p.bgWeight || (kind == OverlayKind::kWatermark && !p.fgWeight)) return ERR_IMG_LOGO_DATA;
   if (p.bgYuvType != p.logoYuvType) return ERR_IMG_LOGO_YUV_TYPE;
   if (p.bgWidth < 1 || !IsMultipleOf(p.bgWidth, 8)) return ERR_IMG_LOGO_BG_WIDTH;
@@ -123,8 +119,9 @@ Status ImgLogoCheckParam(OverlayKind kind, const ImgLogoParam& param) {
   if (p.refWidth < 1 || !IsMultipleOf(p.refWidth, 8)) return ERR_IMG_LOGO_FG_REFWIDTH;
   if (p.refHeight < 1 || !IsMultipleOf(p.refHeight, 4)) return ERR_IMG_LOGO_FG_REFHEIGHT;
   const KernelChoice choice = ChooseKernel(kind, p);
-  if (!choice.kernel)
+  if (!choice.kernel) {
     return HasReferenceSize(p) ? ERR_IMG_LOGO_FORMAT_UNSUPPORT : ERR_IMG_LOGO_WIDTH_UNMATCHED;
+  }
   ORMIX_TRY(CheckGeometry(p, choice.reduction));
   if (!IsText(p)) return kOk;
   if (p.charCount > IMG_LOGO_MAX_GLYPHS) return ERR_IMG_LOGO_CHAR_MAX;

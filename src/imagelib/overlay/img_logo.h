@@ -27,7 +27,7 @@ Status ImgLogoOpenAs(OverlayKind kind, ImgLogoHandle** out, const ImgLogoParam* 
                      VideoManageHandle* mem);
 
 // What open and setparam would answer to the record.
-Status ImgLogoCheckParam(OverlayKind kind, const ImgLogoParam& param);
+Status ImgLogoCheckParam(OverlayKind kind, const ImgLogoParam& p);
 
 // What cuts in background pixels must be multiplied by for this record: half-size text counts its own.
 Reduction ImgLogoCutUnits(const ImgLogoParam& param);

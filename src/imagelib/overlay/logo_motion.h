@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "imagelib/overlay/background.h"
 #include "ormix/overlay.h"
 
 namespace ormix {
@@ -19,15 +20,6 @@ struct Ratio {
   constexpr int64_t Exact(int32_t length) const { return int64_t{length} * background / reference; }
   constexpr int32_t operator()(int32_t length) const {
     return background == reference ? length : Saturate(Exact(length));
-  }
-};
-
-struct Background {
-  int32_t width, height;
-  uint32_t imageType, interlaceMode, yuvType;
-
-  constexpr bool HasFields() const {
-    return imageType == IMG_IMAGE_FIELD_PAIR || interlaceMode == IMG_INTERLACE_FIELDS;
   }
 };
 

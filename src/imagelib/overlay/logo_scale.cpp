@@ -65,12 +65,14 @@ void BlendStripLine(Plane target, const Layer& layer, const Strip& strip, int64_
   if (layer.bytes == 1) {
     Interpolate<1>(strip, from.samples, from.sampleStride, eighths, samples);
   } else {
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
       Interpolate<2>(strip, from.samples + i, from.sampleStride, eighths, samples + i);
+    }
   }
   if (layer.mix != Mix::kCopy) Interpolate<1>(strip, from.bgWeights, from.weightStride, eighths, bgWeights);
-  if (layer.mix == Mix::kTwoWeights)
+  if (layer.mix == Mix::kTwoWeights) {
     Interpolate<1>(strip, from.fgWeights, from.weightStride, eighths, fgWeights);
+  }
   BlendLayer(target, {samples, bgWeights, fgWeights, 0, 0, layer.bytes, layer.mix});
 }
 

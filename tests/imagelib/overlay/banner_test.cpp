@@ -19,8 +19,9 @@ void Model(const ImgBannerParam& p, Buffer& picture) {
             height = std::min(p.fgHeight / down, h - top) / 2 * 2;
   const YuvColour colour = RgbToYuv({p.red, p.green, p.blue});
   const auto put = [&](int at, int value) {
-    if (p.alpha != 0)
+    if (p.alpha != 0) {
       picture[at] = p.alpha == 255 ? value : (picture[at] * (255 - p.alpha) + value * p.alpha) / 256;
+    }
   };
   const auto stored = [&](int y, int lines) {
     return p.imageType == IMG_IMAGE_FIELD_PAIR ? y / 2 + y % 2 * (lines / 2) : y;

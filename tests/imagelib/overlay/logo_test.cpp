@@ -77,8 +77,9 @@ std::vector<Slot> AllSlots() {
 Bytes RandomGlyphs(Random& random, int lines) {
   Bytes widths;
   for (int line = 0; line < lines; ++line) {
-    for (int n = random.Between(0, 9); n > 0; --n)
+    for (int n = random.Between(0, 9); n > 0; --n) {
       widths.push_back(random.OneOf({1, 8, 255, random.Between(1, 20), 5}));
+    }
     widths.push_back(0);
   }
   return widths;
