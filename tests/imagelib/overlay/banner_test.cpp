@@ -1,4 +1,6 @@
 // IMG_BANNER against a per-pixel model.
+#include <cstring>
+
 #include "dsp/colour.h"
 #include "imagelib/overlay/banner_kernels.h"
 #include "ormix/overlay.h"
@@ -77,6 +79,14 @@ TEST(Banner, ThePlainMembersEqualTheSse2Ones) {
     (ImgBannerSelectKernels(kSse2Features).*slot)({sse2.data(), 41, 39, 2}, 0xFF80107F, 200);
     EXPECT_SAME_BYTES(plain, sse2);
   }
+}
+
+TEST(Banner, GetStatusGivesTheRectangleAsSuppliedAndNoInterlaceMode) {
+  ImgBannerParam p = kGood, status{.interlaceMode = 7};
+  p.fgRefWidth = 2 * p.bgWidth, p.fgHeight = 99;
+  ASSERT_EQ(Unit(IMG_BANNER, p).GetStatus(&status), kOk);
+  p.interlaceMode = 7;
+  EXPECT_EQ(std::memcmp(&status, &p, sizeof p), 0);
 }
 
 TEST(Banner, RefusesBadRecords) {

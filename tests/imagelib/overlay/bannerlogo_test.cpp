@@ -111,6 +111,19 @@ TEST_F(BannerLogo, BothModulesMoveAlikeInBothDirections) {
   }
 }
 
+TEST_F(BannerLogo, BetweenFieldsVerticalCutsGoByFourLines) {
+  p.interlaceMode = IMG_INTERLACE_FIELDS;
+  item.top = -6, item.vStep = -1, item.windowTop = 10;
+  Unit unit(IMG_BANNER_LOGO, p);
+  EXPECT_EQ(Trace(unit, 5, true), "8+16 8+16 8+20 8+20 10+20");
+}
+
+TEST_F(BannerLogo, ALogoComesRoundAtThePicturesEdgeIfItsWindowGoesOn) {
+  item.windowLeft = kWidth - 32, item.hStep = 12, item.repeat = 2;
+  Unit unit(IMG_BANNER_LOGO, p);
+  EXPECT_EQ(Trace(unit, 10), "96+20 108+20 120+8 - 96+12 100+20 112+16 124+4 - -");
+}
+
 TEST_F(BannerLogo, ItemsAreScaledToTheBackground) {
   item.refWidth = 2 * kWidth, item.refHeight = 2 * kHeight, item.hStep = -3, item.vStep = 1;
   item.windowLeft = 14, item.windowTop = 14, item.left = 21, item.hPauseDistance = 10;
@@ -156,6 +169,34 @@ TEST_F(BannerLogo, SetParamRestartsOnlyWhatChangedOrFinished) {
   item.windowLeft = 3;
   EXPECT_EQ(afterSetParam(unit, 1), "10+20");
   EXPECT_EQ(afterSetParam(unit, 1), "10+20") << "a rounded window never compares equal";
+}
+
+TEST_F(BannerLogo, WhatCountsAsAChange) {
+  struct Edit {
+    bool restarts;
+    void (*apply)(ImgBannerLogoItem&);
+  };
+  const Edit edits[] = {
+      {true, [](auto& i) { ++i.image; }},          {true, [](auto& i) { ++i.bgWeight; }},
+      {true, [](auto& i) { i.level = 0; }},        {true, [](auto& i) { i.logoWidth = 16; }},
+      {true, [](auto& i) { i.logoHeight = 16; }},  {true, [](auto& i) { i.mode = 0; }},
+      {true, [](auto& i) { i.lineHeight = 12; }},  {true, [](auto& i) { i.charCount = 1; }},
+      {true, [](auto& i) { ++i.glyphWidths; }},    {true, [](auto& i) { i.repeat = -2; }},
+      {true, [](auto& i) { i.pauseFrames = 1; }},  {true, [](auto& i) { i.hPauseDistance = 8; }},
+      {true, [](auto& i) { i.vStep = 2; }},        {true, [](auto& i) { i.windowTop = 2; }},
+      {true, [](auto& i) { i.windowWidth = 98; }}, {false, [](auto& i) { i.top = 2; }},
+      {false, [](auto& i) { i.reserved = 1; }},    {false, [](auto& i) { i.logoYuvType = IMG_YUV_NV12; }},
+  };
+  const uint8_t glyphs[] = {10, 10, 0};
+  item.hStep = 4, item.mode = IMG_LOGO_MODE_TEXT, item.lineHeight = 20, item.glyphWidths = glyphs;
+  for (const Edit& edit : edits) {
+    Unit unit(IMG_BANNER_LOGO, p);
+    Draw(unit);
+    ImgBannerLogoParam edited = p;
+    edit.apply(edited.logos[0]);
+    ASSERT_EQ(unit.SetParam(&edited), kOk);
+    EXPECT_EQ(int{ItemOf(unit).left}, edit.restarts ? 0 : 4) << &edit - edits;
+  }
 }
 
 TEST_F(BannerLogo, TheExtensionHidesKeepsAndRestarts) {
