@@ -44,8 +44,11 @@ int32_t Fields::Between(int64_t lowest, int64_t highest, int32_t step) {
 
 int32_t Fields::Size(int32_t step) {
   const int32_t byte = Byte();
-  if (byte < 224) return Usually(step * (1 + byte % (112 / step)));
-  return OneOf({176, 240, 288, 352, 480, 576, 704, 720, 1920, 4096, 6144, 8192, 12288, 16384, 32766, 49152});
+  // Modules treat whole television formats apart, so such a width is often followed by its height.
+  if ((lastSize_ == 704 || lastSize_ == 720) && byte < 128) return lastSize_ = Usually(byte % 4 ? 576 : 480);
+  if (byte < 224) return lastSize_ = Usually(step * (1 + byte % (112 / step)));
+  return lastSize_ = OneOf(
+             {176, 240, 288, 352, 480, 576, 704, 720, 1920, 4096, 6144, 8192, 12288, 16384, 32766, 49152});
 }
 
 }  // namespace ormix::fuzz

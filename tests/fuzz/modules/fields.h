@@ -45,6 +45,7 @@ class Fields {
   int64_t Extreme();
 
   std::span<const uint8_t> bytes_;
+  int32_t lastSize_ = 0;
 };
 
 }  // namespace ormix::fuzz
