@@ -180,8 +180,6 @@ Status ApplyLogo(ImgBannerLogoHandle& handle, ImgBannerLogoParam& p, int32_t i) 
     ORMIX_TRY(ImgLogoSetParam(handle.logo[i], &handle.state[i].logo));
     MarkUnreachablePauses(p.logos[i]);
   }
-  // A logo that goes on may have been beyond the count while the background changed.
-  SetBackground(handle.state[i].logo, BackgroundOf(p));
   handle.state[i].enable = update.enable;
   return kOk;
 }

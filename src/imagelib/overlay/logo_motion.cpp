@@ -140,6 +140,14 @@ Placement Place(const MotionAxis& axis, Opening opening, int32_t cutMultiple) {
           roundDown(int64_t{axis.position} + axis.size - opening.end, cutMultiple)};
 }
 
+void SetBackground(ImgLogoParam& logo, const Background& background) {
+  logo.bgWidth = background.width;
+  logo.bgHeight = background.height;
+  logo.imageType = background.imageType;
+  logo.interlaceMode = background.interlaceMode;
+  logo.bgYuvType = background.yuvType;
+}
+
 // Between an item and a logo record, either way.
 template <class From, class To>
 void CopyOverlayFields(const From& from, To& to) {
@@ -159,14 +167,6 @@ void CopyOverlayFields(const From& from, To& to) {
 }
 
 }  // namespace
-
-void SetBackground(ImgLogoParam& logo, const Background& background) {
-  logo.bgWidth = background.width;
-  logo.bgHeight = background.height;
-  logo.imageType = background.imageType;
-  logo.interlaceMode = background.interlaceMode;
-  logo.bgYuvType = background.yuvType;
-}
 
 ImgBannerLogoItemState ImgBannerLogoScaleItem(const ImgBannerLogoItem& item, const Background& background) {
   ImgBannerLogoItemState state{.across = ScaleAxis(Across(item, background), false),
@@ -234,7 +234,7 @@ LogoPhase StepLogo(ImgBannerLogoItemState& state, const Background& background) 
   logo.top = y.start;
   logo.cutTop = y.cutBefore;
   logo.cutBottom = y.cutAfter;
-  SetBackground(logo, background);
+  SetBackground(logo, background);  // it may have changed while this logo was disabled or beyond the count
   StepVisible(across, state.pauseFrames);
   StepVisible(down, state.pauseFrames);
   return LogoPhase::kVisible;

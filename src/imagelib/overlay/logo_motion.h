@@ -61,8 +61,6 @@ void MarkUnreachablePauses(ImgBannerLogoItem& item);
 bool IsSameLogo(const ImgBannerLogoItemState& state, const ImgBannerLogoItem& item,
                 const Background& background);
 
-void SetBackground(ImgLogoParam& logo, const Background& background);
-
 // Sets the position and cuts of state.logo, in background pixels, if it is visible in this picture. Then
 // moves on.
 LogoPhase StepLogo(ImgBannerLogoItemState& state, const Background& background);
