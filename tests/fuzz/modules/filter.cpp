@@ -16,7 +16,7 @@ Param DrawSize(Fields& in) {
   p.width = in.Size(8);
   p.height = in.Size(8);
   const int64_t area = Area(p.width, p.height);
-  if (area > 1 << 19 && area <= INT32_MAX) p.width = p.height = 8;
+  if (area > 1 << 19 && area < int64_t{1} << 34) p.width = p.height = 8;
   return p;
 }
 
