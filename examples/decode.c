@@ -19,7 +19,8 @@ static ImageUnitHandle* OpenChannel(uint32_t decoderType, uint32_t width, uint32
   channel->decoder.decoderType = decoderType;
   channel->decoder.width = decoderType == MPEG4_DEC ? MAX_MPEG4_WIDTH : MAX_WIDTH;
   channel->decoder.height = decoderType == MPEG4_DEC ? MAX_MPEG4_HEIGHT : MAX_HEIGHT;
-  channel->output = (VidUnitOutputParam){IMG_YUV_I420, IMG_IMAGE_FRAME, width, height, width, width / 2, {0, 0}};
+  channel->output =
+      (VidUnitOutputParam){IMG_YUV_I420, IMG_IMAGE_FRAME, width, height, width, width / 2, {0, 0}};
   channel->mode = width ? NULL : &direct;
 
   ImageUnitHandle* unit = NULL;
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
     if (out.statuses[0] == VID_NO_PICTURE) continue;
     Check(out.statuses[0], "decode this stream");
 
-    if (!scaled && pictures == 0) width = result->width, height = result->height;
+    if (!scaled && pictures == 0) {
+      width = result->width;
+      height = result->height;
+    }
     if (!scaled && (result->width != width || result->height != height || (width | height) % 2)) {
       Fail("The stream has an odd size or changes its size, which the output cannot hold");
     }

@@ -124,7 +124,8 @@ void CloseOutput(FILE* file) {
 }
 
 void WriteY4mPicture(FILE* file, const uint8_t* picture, uint32_t width, uint32_t height) {
-  if (ftell(file) == 0) fprintf(file, "YUV4MPEG2 W%u H%u F25:1 Ip C420jpeg\n", (unsigned)width, (unsigned)height);
+  if (ftell(file) == 0)
+    fprintf(file, "YUV4MPEG2 W%u H%u F25:1 Ip C420jpeg\n", (unsigned)width, (unsigned)height);
   fputs("FRAME\n", file);
   fwrite(picture, 1, (size_t)width * height * 3 / 2, file);
 }

@@ -34,14 +34,16 @@ static void RunOnce(uint32_t typeId, const void* param, void* first, void* secon
 
 /* A 24-bit BMP file's header from its third byte on; rows of these widths need no padding. */
 static void PutBmpHeader(uint8_t* behindType, uint32_t width, uint32_t height) {
-  const uint32_t words[13] = {BMP_HEADER + 3 * width * height, 0, BMP_HEADER, 40, width, height, 24 << 16 | 1};
+  const uint32_t words[13] = {
+      BMP_HEADER + 3 * width * height, 0, BMP_HEADER, 40, width, height, 24 << 16 | 1};
   memcpy(behindType, words, sizeof words);
 }
 
 /* Draws a bitmap, and turns it into an overlay in which black is transparent. */
 static ImgBmpToYuvAlphaIo MakeLogo(void) {
-  static const char* const kDots[] = {"#### ### ##### # #  # ##", "#  # #   # # #   #  # ##", "#  # #   # # # #  ##  ##",
-                                      "#  # #   # # # # #  #   ", "#### #   # # # # #  # ##"};
+  static const char* const kDots[] = {"#### ### ##### # #  # ##", "#  # #   # # #   #  # ##",
+                                      "#  # #   # # # #  ##  ##", "#  # #   # # # # #  #   ",
+                                      "#### #   # # # # #  # ##"};
   static uint8_t bitmap[2 + BMP_HEADER + 3 * LOGO_WIDTH * LOGO_HEIGHT]; /* two bytes of padding follow "BM" */
   static uint8_t planes[3][LOGO_WIDTH * LOGO_HEIGHT * 3 / 2];
   PutBmpHeader(bitmap + 4, LOGO_WIDTH, LOGO_HEIGHT);
@@ -62,13 +64,28 @@ static ImgBmpToYuvAlphaIo MakeLogo(void) {
 
 static ImageUnitHandle* OpenTicker(void) {
   const ImgBmpToYuvAlphaIo logo = MakeLogo();
-  ImgBannerLogoParam param = {.bgWidth = WIDTH, .bgHeight = HEIGHT, .imageType = IMG_IMAGE_FRAME, .yuvType = IMG_YUV_I420,
-                              .logoCount = 1, .bannerCount = 1};
-  param.banners[0] = (ImgBannerItem){WIDTH, BANNER_HEIGHT, HEIGHT - BANNER_HEIGHT, 0, WIDTH, HEIGHT, 10, 20, 60, 220};
-  param.logos[0] = (ImgBannerLogoItem){
-      .image = logo.picture, .bgWeight = logo.bgWeights, .logoWidth = LOGO_WIDTH, .logoHeight = LOGO_HEIGHT,
-      .logoYuvType = IMG_YUV_I420, .refWidth = WIDTH, .refHeight = HEIGHT, .top = DOT, .left = WIDTH - LOGO_WIDTH,
-      .hStep = -10, .repeat = -1, .windowTop = HEIGHT - BANNER_HEIGHT, .windowWidth = WIDTH, .windowHeight = BANNER_HEIGHT};
+  ImgBannerLogoParam param = {.bgWidth = WIDTH,
+                              .bgHeight = HEIGHT,
+                              .imageType = IMG_IMAGE_FRAME,
+                              .yuvType = IMG_YUV_I420,
+                              .logoCount = 1,
+                              .bannerCount = 1};
+  param.banners[0] =
+      (ImgBannerItem){WIDTH, BANNER_HEIGHT, HEIGHT - BANNER_HEIGHT, 0, WIDTH, HEIGHT, 10, 20, 60, 220};
+  param.logos[0] = (ImgBannerLogoItem){.image = logo.picture,
+                                       .bgWeight = logo.bgWeights,
+                                       .logoWidth = LOGO_WIDTH,
+                                       .logoHeight = LOGO_HEIGHT,
+                                       .logoYuvType = IMG_YUV_I420,
+                                       .refWidth = WIDTH,
+                                       .refHeight = HEIGHT,
+                                       .top = DOT,
+                                       .left = WIDTH - LOGO_WIDTH,
+                                       .hStep = -10,
+                                       .repeat = -1,
+                                       .windowTop = HEIGHT - BANNER_HEIGHT,
+                                       .windowWidth = WIDTH,
+                                       .windowHeight = BANNER_HEIGHT};
   return Open(IMG_BANNER_LOGO, &param);
 }
 
@@ -77,7 +94,8 @@ static ImageUnitHandle* OpenDecoders(const Clip* clips) {
   static ImgMultiDecParam param = {CLIPS};
   for (int i = 0; i < CLIPS; ++i) {
     param.channels[i].decoder = (VidDecOpenParam){clips[i].decoderType, 0, CLIP_WIDTH, CLIP_HEIGHT};
-    param.channels[i].output = (VidUnitOutputParam){IMG_YUV_I420, IMG_IMAGE_FRAME, CLIP_WIDTH, CLIP_HEIGHT, CLIP_WIDTH};
+    param.channels[i].output =
+        (VidUnitOutputParam){IMG_YUV_I420, IMG_IMAGE_FRAME, CLIP_WIDTH, CLIP_HEIGHT, CLIP_WIDTH};
   }
   return Open(IMG_MULTI_DEC, &param);
 }
@@ -86,12 +104,23 @@ static ImageUnitHandle* OpenDecoders(const Clip* clips) {
 static ImageUnitHandle* OpenCompositor(void) {
   ImgMergeZoomInput inputs[CLIPS + 1];
   for (int i = 0; i <= CLIPS; ++i) {
-    inputs[i] = (ImgMergeZoomInput){.zoomStyle = IMG_MERGE_ZOOM_STRETCH, .position = i + 1,
-                                    .width = i < CLIPS ? CLIP_WIDTH : CARD_WIDTH, .height = i < CLIPS ? CLIP_HEIGHT : CARD_HEIGHT,
-                                    .imageType = i < CLIPS ? IMG_IMAGE_FRAME : IMG_IMAGE_FIELD_PAIR, .yuvType = IMG_YUV_I420};
+    inputs[i] = (ImgMergeZoomInput){.zoomStyle = IMG_MERGE_ZOOM_STRETCH,
+                                    .position = i + 1,
+                                    .width = i < CLIPS ? CLIP_WIDTH : CARD_WIDTH,
+                                    .height = i < CLIPS ? CLIP_HEIGHT : CARD_HEIGHT,
+                                    .imageType = i < CLIPS ? IMG_IMAGE_FRAME : IMG_IMAGE_FIELD_PAIR,
+                                    .yuvType = IMG_YUV_I420};
   }
-  const ImgMergeZoomParam param = {CLIPS + 1, 20400, WIDTH, HEIGHT, IMG_IMAGE_FRAME, IMG_YUV_I420,
-                                   .boundaryFlag = 1, .boundaryColour = 0x202020, .boundaryWidth = 4, .inputs = inputs};
+  const ImgMergeZoomParam param = {CLIPS + 1,
+                                   20400,
+                                   WIDTH,
+                                   HEIGHT,
+                                   IMG_IMAGE_FRAME,
+                                   IMG_YUV_I420,
+                                   .boundaryFlag = 1,
+                                   .boundaryColour = 0x202020,
+                                   .boundaryWidth = 4,
+                                   .inputs = inputs};
   return Open(IMG_MERGE_ZOOM, &param);
 }
 
@@ -131,10 +160,14 @@ int main(int argc, char** argv) {
   for (int number = 1 - LEAD_IN; number <= PICTURES; ++number) {
     for (int i = 0; i < CLIPS; ++i) {
       in.inputs[i] = NextInput(&clips[i]);
-      if (in.inputs[i].endFlag) clips[i].position = 0, in.inputs[i] = NextInput(&clips[i]); /* play it again */
+      if (!in.inputs[i].endFlag) continue;
+      clips[i].position = 0; /* play it again */
+      in.inputs[i] = NextInput(&clips[i]);
     }
     ImageUnitProcess(decoders, &in, &out, NULL); /* a channel without a new picture keeps its old one */
-    for (int i = 0; i < CLIPS; ++i) Check(out.statuses[i] == VID_NO_PICTURE ? ORMIX_OK : out.statuses[i], "decode a clip");
+    for (int i = 0; i < CLIPS; ++i) {
+      if (out.statuses[i] != VID_NO_PICTURE) Check(out.statuses[i], "decode a clip");
+    }
     if (number < 1) continue;
 
     Check(ImageUnitProcess(compositor, &composed, &unused, NULL), "compose the wall");
@@ -147,6 +180,7 @@ int main(int argc, char** argv) {
   Check(ImageUnitClose(ticker), "close the ticker");
   Check(ImageUnitClose(compositor), "close the compositor");
   Check(ImageUnitClose(decoders), "close the decoders");
-  printf("%s: %d pictures of %dx%d\n%s: picture %d of them\n", argv[CLIPS + 1], PICTURES, WIDTH, HEIGHT, argv[CLIPS + 2], STILL);
+  printf("%s: %d pictures of %dx%d\n%s: picture %d of them\n", argv[CLIPS + 1], PICTURES, WIDTH, HEIGHT,
+         argv[CLIPS + 2], STILL);
   return 0;
 }

@@ -14,13 +14,15 @@ namespace {
 // An ImgMultiDecParam that ends after its last channel.
 std::vector<uint64_t> Record(const std::vector<VidUnitParam>& channels) {
   std::vector<uint64_t> words(1 + channels.size() * sizeof(VidUnitParam) / 8, channels.size());
-  for (size_t i = 0; i < channels.size(); ++i) std::memcpy(&words[1 + i * sizeof(VidUnitParam) / 8], &channels[i], sizeof(VidUnitParam));
+  for (size_t i = 0; i < channels.size(); ++i)
+    std::memcpy(&words[1 + i * sizeof(VidUnitParam) / 8], &channels[i], sizeof(VidUnitParam));
   return words;
 }
 
 }  // namespace
 
-Stream::Stream(const Vector& vector) : decoderType(vector.decoderType), width(vector.width), height(vector.height) {
+Stream::Stream(const Vector& vector)
+    : decoderType(vector.decoderType), width(vector.width), height(vector.height) {
   const Bytes data = ReadFile(vector.path);
   if (decoderType == JPEG_DEC) inputs = SplitJpegPictures(data);
   if (decoderType == MPEG4_DEC) inputs = SplitMpeg4Vops(data);
@@ -36,13 +38,15 @@ Stream Stream::Small(const std::string& name) {
   std::abort();
 }
 
-VidUnitParam ChannelParam(uint32_t decoderType, uint32_t width, uint32_t height, uint32_t outWidth, uint32_t outHeight) {
+VidUnitParam ChannelParam(uint32_t decoderType, uint32_t width, uint32_t height, uint32_t outWidth,
+                          uint32_t outHeight) {
   return {.decoder = {decoderType, 0, width, height},
           .output = {IMG_YUV_I420, IMG_IMAGE_FRAME, outWidth, outHeight, outWidth, outWidth / 2}};
 }
 
 VidUnitParam ChannelParam(const Stream& stream, const VidUnitModeParam* mode) {
-  VidUnitParam param = ChannelParam(stream.decoderType, stream.width, stream.height, stream.width, stream.height);
+  VidUnitParam param =
+      ChannelParam(stream.decoderType, stream.width, stream.height, stream.width, stream.height);
   param.mode = mode;
   return param;
 }
@@ -58,7 +62,8 @@ Channels::Channels(const std::vector<VidUnitParam>& channels) : unit_(IMG_MULTI_
 
 void Channels::ProvideBuffer(size_t channel, const VidUnitParam& param) {
   const VidUnitOutputParam& output = param.output;
-  const size_t samples = direct_[channel] ? size_t{param.decoder.width} * param.decoder.height : size_t{output.yStride} * output.height;
+  const size_t samples = direct_[channel] ? size_t{param.decoder.width} * param.decoder.height
+                                          : size_t{output.yStride} * output.height;
   const bool fullChroma = !direct_[channel] && (IsPacked(output.yuvType) || output.yuvType == IMG_YUV_I422);
   pictures[channel] = Buffer(samples * (fullChroma ? 4 : 3) / 2);
   out.outputs[channel].picture = pictures[channel].data();
@@ -90,7 +95,8 @@ std::vector<Bytes> DecodeAlone(const VidUnitParam& channel, const Stream& stream
     const Status status = unit.Decode(0, i < stream.inputs.size() ? ByteSpan(stream.inputs[i]) : ByteSpan());
     if (status == VID_NO_PICTURE) continue;
     if (status != kOk) break;
-    const size_t bytes = channel.mode == &kDirectMode ? out.width * out.height * 3 / 2 : unit.pictures[0].size();
+    const size_t bytes =
+        channel.mode == &kDirectMode ? out.width * out.height * 3 / 2 : unit.pictures[0].size();
     pictures.emplace_back(out.picture, out.picture + bytes);
   }
   return pictures;

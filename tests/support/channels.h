@@ -25,7 +25,8 @@ inline constexpr VidUnitModeParam kDirectMode{VID_UNIT_DIRECT};
 inline constexpr VidUnitModeParam kDeblockMode{VID_UNIT_POST_PROCESS, VID_UNIT_DEBLOCK};
 
 // A channel for streams of up to width x height, with tight I420 output.
-VidUnitParam ChannelParam(uint32_t decoderType, uint32_t width, uint32_t height, uint32_t outWidth, uint32_t outHeight);
+VidUnitParam ChannelParam(uint32_t decoderType, uint32_t width, uint32_t height, uint32_t outWidth,
+                          uint32_t outHeight);
 // Output at the stream's own size.
 VidUnitParam ChannelParam(const Stream& stream, const VidUnitModeParam* mode = nullptr);
 
