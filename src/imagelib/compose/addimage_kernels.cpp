@@ -36,6 +36,20 @@ Lines<Byte> LinesFrom(Byte* plane, PlaneShape shape, const ImgAddImagePicture<By
           stride};
 }
 
+// A small window's lines are too short to pay for a call each. Their last block overlaps the one before it.
+inline void MoveLine(uint8_t* to, const uint8_t* from, ptrdiff_t bytes) {
+  constexpr ptrdiff_t kBlock = 16, kShortLine = 96;
+  if (bytes < kBlock || bytes > kShortLine) {
+    std::memmove(to, from, bytes);
+    return;
+  }
+  for (ptrdiff_t x = 0; x < kShortLine - kBlock; x += kBlock) {
+    if (x + kBlock >= bytes) break;
+    std::memmove(to + x, from + x, kBlock);
+  }
+  std::memmove(to + bytes - kBlock, from + bytes - kBlock, kBlock);
+}
+
 struct Paste {
   const PasteSource& source;
   Rect window;
@@ -52,7 +66,7 @@ struct Paste {
       std::memmove(to[0], from[0], bytes * lines);
       return;
     }
-    for (int32_t line = 0; line < lines; ++line) std::memmove(to[line], from[line], bytes);
+    for (int32_t line = 0; line < lines; ++line) MoveLine(to[line], from[line], bytes);
   }
 };
 
